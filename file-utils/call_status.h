@@ -1,0 +1,7 @@
+// The status byte that the field-input and string routines leave for their callers: the
+// callers read it right after the call, as the original routines reported through it.
+#pragma once
+
+#include <cstdint>
+
+extern std::uint8_t callStatus;

@@ -1,0 +1,51 @@
+// Input scripts for headless runs: keys, typed text, mouse moves and buttons, waits and
+// frame dumps, each stamped in timer ticks. The format is in the README ("Input scripts").
+#pragma once
+
+#include <SDL2/SDL_scancode.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Host;
+
+struct ScriptStep {
+  enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Dump, Close };
+  ScriptStep() = default;
+  explicit ScriptStep(Kind k) : kind(k) {}
+  Kind kind = Kind::Close;
+  std::uint64_t tick = 0;  // ticks since the host clock's origin
+  SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+  std::uint16_t button = 0;
+  int x = 0, y = 0;
+  std::string path;
+  int line = 0;
+};
+
+// The physical key of a script key name ("Enter", "F5", "a", "PgDn", "KP7", "LShift", ...),
+// case-insensitive. SDL_SCANCODE_UNKNOWN when there is none.
+SDL_Scancode scriptKeyByName(const std::string& name);
+
+class InputScript {
+ public:
+  // Parses the whole text; on an error returns false with "line N: ..." in `error`.
+  bool parse(const std::string& text, std::string* error);
+  bool load(const std::string& path, std::string* error);
+  bool loaded() const { return loaded_; }
+  bool finished() const { return next_ >= steps_.size(); }
+  // The tick at which the last step ran (or would run).
+  std::uint64_t endTick() const { return steps_.empty() ? 0 : steps_.back().tick; }
+  // Runs every step due by `nowTick` against the host.
+  void feed(Host& host, std::uint64_t nowTick);
+  const std::vector<ScriptStep>& steps() const { return steps_; }
+
+ private:
+  std::vector<ScriptStep> steps_;
+  std::size_t next_ = 0;
+  bool loaded_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# ./run.sh <program> [arguments...]: builds (installing what is missing) and starts a program.
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+programs=()   # the programs that exist so far
+if [ $# -lt 1 ]; then
+  echo "usage: ./run.sh <program> [arguments...]" >&2
+  echo "programs so far: ${programs[*]:-none yet}" >&2
+  exit 2
+fi
+name=$1; shift
+found=""
+for p in "${programs[@]}"; do [ "$p" = "$name" ] && found=1; done
+if [ -z "$found" ]; then
+  echo "no program named '$name'; programs so far: ${programs[*]:-none yet}" >&2
+  exit 2
+fi
+bash "$top/scripts/build.sh" "$top/build" >/dev/null
+exec "$top/build/bin/$name" "$@"
