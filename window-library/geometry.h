@@ -7,13 +7,13 @@
 struct Point {
   std::int16_t x = 0, y = 0;
 
+  constexpr Point() = default;
+  // Plain ints are taken as they come and kept as 16-bit pixels, as the screen is.
+  constexpr Point(int px, int py) : x(static_cast<std::int16_t>(px)), y(static_cast<std::int16_t>(py)) {}
+
   bool operator==(const Point&) const = default;
-  Point operator-(const Point& o) const {
-    return Point{static_cast<std::int16_t>(x - o.x), static_cast<std::int16_t>(y - o.y)};
-  }
-  Point operator+(const Point& o) const {
-    return Point{static_cast<std::int16_t>(x + o.x), static_cast<std::int16_t>(y + o.y)};
-  }
+  Point operator-(const Point& o) const { return Point(x - o.x, y - o.y); }
+  Point operator+(const Point& o) const { return Point(x + o.x, y + o.y); }
   Point& operator-=(const Point& o) {
     x = static_cast<std::int16_t>(x - o.x);
     y = static_cast<std::int16_t>(y - o.y);
@@ -39,6 +39,8 @@ struct Rect {
         y2(static_cast<std::int16_t>(d)) {}
   Rect(Point topLeft, Point bottomRight)
       : x1(topLeft.x), y1(topLeft.y), x2(bottomRight.x), y2(bottomRight.y) {}
+
+  bool operator==(const Rect&) const = default;
 
   // Half-open on purpose: a view's last column and row are not hits.
   bool contains(Point p) const { return x1 <= p.x && p.x < x2 && y1 <= p.y && p.y < y2; }

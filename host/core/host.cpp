@@ -40,8 +40,6 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     auto recorder = std::make_unique<RecordingSink>();
     recorder_ = recorder.get();
     speaker_.setSink(std::move(recorder));
-  } else if (options_.sound && options_.screen == HostOptions::Screen::Window) {
-    if (auto sink = openSdlSoundSink()) speaker_.setSink(std::move(sink));
   }
 
   if (options_.screen == HostOptions::Screen::Headless)
@@ -294,7 +292,16 @@ void Host::waitTicks(std::uint32_t ticks) {
   waitUntil(*this, *clock_, *screen_, microsAtTick(clock_->ticksSinceOrigin() + ticks));
 }
 
-void Host::toneOn(std::uint32_t hz) { speaker_.toneOn(hz, clock_->nowMicros()); }
+void Host::toneOn(std::uint32_t hz) {
+  // The audio device is opened at the first tone, so a program that never sounds one never
+  // touches the sound system.
+  if (!audioTried_ && !recorder_ && options_.sound &&
+      options_.screen == HostOptions::Screen::Window) {
+    audioTried_ = true;
+    if (auto sink = openSdlSoundSink()) speaker_.setSink(std::move(sink));
+  }
+  speaker_.toneOn(hz, clock_->nowMicros());
+}
 void Host::toneOff() { speaker_.toneOff(clock_->nowMicros()); }
 
 void Host::toneForMillis(std::uint32_t hz, std::uint32_t millis) {

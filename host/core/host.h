@@ -154,6 +154,7 @@ class Host final : private InputSink {
   MouseDriver mouse_;
   Speaker speaker_;
   RecordingSink* recorder_ = nullptr;
+  bool audioTried_ = false;
   std::unique_ptr<ScreenBackend> screen_;
   std::unique_ptr<InputScript> script_;
   Frame frame_;

@@ -53,6 +53,15 @@ bool Kit::setMode(int mode) {
     return false;
   }
   if (!vga.setMode(mode)) return false;
+  if (isGraphicsMode(mode)) {
+    // The kit points palette register i at DAC register i in the 16-colour mode, so a
+    // program's DAC writes 0-15 are its colours 0-15; the DAC keeps the BIOS colours.
+    for (int i = 0; i < 16; ++i) {
+      const std::uint8_t biosEntry = vga.attributeRegister(i);
+      vga.setDac(i, VgaDevice::defaultDac(biosEntry));
+      vga.setPaletteRegister(i, static_cast<std::uint8_t>(i));
+    }
+  }
   // A mode set starts from the whole screen on page 0, as the BIOS leaves it.
   activePage_ = 0;
   clipX1_ = 0;

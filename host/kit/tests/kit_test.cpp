@@ -489,6 +489,22 @@ TEST_F(KitTest, ImagesGetAndPutByTheirLowerLeftCorner) {
 
 // ---- Host services -------------------------------------------------------------------------
 
+// In the 16-colour mode colour i is DAC register i, and the DAC starts with the usual
+// sixteen colours (6 brown, 8 dark grey, 15 white).
+TEST_F(KitTest, SixteenColourModeMapsColoursToTheirDacRegisters) {
+  const host::Rgb6 expected[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                   {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                   {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                   {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(vga().attributeRegister(i), i) << i;
+    EXPECT_EQ(vga().dac(i), expected[i]) << i;
+  }
+  const std::uint8_t brightRed[3] = {63, 0, 0};
+  k.setDacs(12, 1, brightRed);
+  EXPECT_EQ(vga().resolvedPalette()[12], 0xFFFF0000u);
+}
+
 TEST_F(KitTest, DacRegistersRoundTrip) {
   const std::uint8_t rgb[] = {63, 0, 10, 1, 2, 3};
   k.setDacs(12, 2, rgb);

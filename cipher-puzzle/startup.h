@@ -1,0 +1,47 @@
+// glyphant's entry: the DOS version check, the command-line switches, the graphics screen
+// and its palette, the application's run, and the text printed at the DOS prompt at the end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// gNoMouse ("/NOMOUSE") lives in window-library/screen.h, as setVideoMode reads it.
+
+// The text printed at exit.
+inline constexpr std::uint16_t kExitNone = 0;
+inline constexpr std::uint16_t kExitVersion = 1;
+inline constexpr std::uint16_t kExitUsage = 2;
+inline constexpr std::uint16_t kExitDosTooOld = 3;
+inline constexpr std::uint16_t kExitNoVga = 4;
+inline constexpr std::uint16_t kExitLibraryVersion = 11;
+
+extern std::uint16_t gExitMessage;
+extern std::uint16_t gForceVga;  // "/V": start without the VGA test
+extern std::uint16_t gSoundOn;   // cleared by "/NOSOUND"; the file dialog's beep-on-error flag
+
+// DAC registers 0-15 at start, red, green, blue in 6-bit units.
+extern const std::uint8_t gPalette[16][3];
+
+// Who made the program, as the exit texts show it.
+extern const char* const kMakersNotice;
+
+struct DosVersion {
+  int major = 6;
+  int minor = 22;  // as DOS reports it: 3.30 is major 3, minor 30
+};
+
+// The DOS version the host reports: PCHOST_DOS_VERSION ("3.30", "6.22", ...), 6.22 when
+// unset; a value that is no version is reported on standard error and the default kept.
+DosVersion dosVersion();
+
+// One command-line argument; a text switch sets its exit text and ends the program (0).
+void parseSwitch(const char* argument);
+
+// The exit text chosen by `choice`, empty for none.
+std::string exitMessageText(std::uint16_t choice);
+// Writes the text of gExitMessage to standard output: the last thing the program does.
+void printExitMessage();
+
+// Runs the program on the current host: start-up, the application's event loop until it
+// quits. Returns 0; the other ends leave through host::ProgramExit.
+int runGlyphant(int argc, char** argv);

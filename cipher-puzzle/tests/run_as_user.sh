@@ -1,0 +1,77 @@
+#!/bin/sh
+# glyphant as a user runs it: run_as_user.sh <glyphant binary> <case>.
+# The text switches run with no display at all; the full program runs headless from a script.
+set -u
+bin=$1
+case_name=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# No display of any kind, and the host's own settings out of the way.
+nodisplay() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PCHOST_SCREEN -u PCHOST_SCRIPT \
+    -u PCHOST_DOS_VERSION PCHOST_SOUND=off "$@"
+}
+
+# expect <exit code> <expected stdout file> <command...>
+expect() {
+  want_code=$1
+  want_out=$2
+  shift 2
+  "$@" >"$work/out" 2>"$work/err"
+  code=$?
+  if [ "$code" -ne "$want_code" ]; then
+    echo "exit code $code, expected $want_code"
+    cat "$work/err"
+    exit 1
+  fi
+  if ! cmp -s "$work/out" "$want_out"; then
+    echo "standard output differs:"
+    diff "$want_out" "$work/out"
+    exit 1
+  fi
+}
+
+notice='(C) Copyright 1995 Dara Quint.  All rights reserved.'
+
+case $case_name in
+  version)
+    printf 'Glyphant\nVersion 1.00     (Rev 3)\nby Dara Quint\nArtwork by Ned Farrow\n%s\n\n' \
+      "$notice" >"$work/want"
+    expect 0 "$work/want" nodisplay "$bin" /VER
+    ;;
+  usage)
+    printf '%s\n' 'Glyphant v1.00' 'by Dara Quint' "$notice" 'Syntax:' 'GLYPHANT [/<switch>]' '' \
+      'Switch      What it does' '/?,H        This Information' \
+      '/V          Force VGA graphics' "/NOMOUSE    Don't use the Mouse" \
+      '/VER        Print Program Version Information' '' \
+      "Each switch must include a '/' and multiple switches" \
+      'must be separated by at least one space.' '' >"$work/want"
+    expect 0 "$work/want" nodisplay "$bin" '/?'
+    expect 0 "$work/want" nodisplay "$bin" /h
+    ;;
+  library-version)
+    printf 'QVL VGA Library Version 1.53 (Rev 1)\n' >"$work/want"
+    expect 0 "$work/want" nodisplay "$bin" /QVLVER
+    ;;
+  old-dos)
+    printf 'This program requires DOS 3.3 or higher\n' >"$work/want"
+    expect 1 "$work/want" nodisplay PCHOST_DOS_VERSION=3.20 "$bin" /VER
+    ;;
+  headless-run)
+    printf 'wait 10\ndump start.png\nkey Alt+X\n' >"$work/script"
+    : >"$work/want"
+    expect 0 "$work/want" nodisplay PCHOST_DOS_VERSION=3.30 PCHOST_SCRIPT="$work/script" \
+      PCHOST_FRAMES="$work" "$bin"
+    if [ ! -s "$work/start.png" ]; then
+      echo "no frame was dumped"
+      exit 1
+    fi
+    if [ -n "${GLYPHANT_KEEP_FRAME:-}" ]; then cp "$work/start.png" "$GLYPHANT_KEEP_FRAME"; fi
+    ;;
+  *)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+echo "ok: $case_name"

@@ -1,0 +1,301 @@
+// DOS file services over the Linux file system: drives with their own current directories,
+// DOS paths, find first/next, file handles, rename, delete, file times, free space, DOS
+// error codes and the critical-error hook. Programs talk to files only through here.
+//
+// Paths. "X:\A\B", "\A\B" (root of the current drive), "A\B" and "X:A" (from the current
+// directory of the current drive or of X:); "/" separates as "\" does; "." is skipped and
+// ".." never climbs above the drive's root. Each component is looked up ignoring ASCII case:
+// an exact match wins, else the first case-insensitive match in byte order. A trailing "."
+// on the last component is dropped ("NOTE." names NOTE), so names given without extension
+// the DOS way still match.
+//
+// Attributes. Read-only when the owner-write bit of a file is clear (never on a directory);
+// hidden for names beginning with "."; directory for directories; system for anything that
+// is neither a regular file nor a directory and for symbolic links to directories (so that
+// finds without the system bit skip them, and walks of the tree do not loop). The
+// read-only bit is enforced here, not by the kernel, so it holds when running as root.
+//
+// Errors are DOS error codes (dos_error below); 0 is success. Failures the DOS rules
+// define (a read-only file, an existing target, a directory where a file is wanted) give 5;
+// a refusal by the Linux permissions gives 65, never 5, because callers read 5 after a
+// rename as "the target exists" and after a create as "read-only".
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/dos/dos_names.h"
+#include "host/dos/drive_map.h"
+
+namespace host {
+
+namespace dos_error {
+inline constexpr int kNone = 0;
+inline constexpr int kInvalidFunction = 1;   // a seek before the start of a file
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;      // also a path on a drive that is not mapped
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;      // read-only, exists, is a directory, not a file
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kOutOfMemory = 8;
+inline constexpr int kInvalidDrive = 15;     // selectDrive, freeSpace, currentDirectory
+inline constexpr int kNotSameDevice = 17;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kWriteProtected = 19;   // read-only file system
+inline constexpr int kNotReady = 21;         // no medium
+inline constexpr int kGeneralFailure = 31;   // I/O error and anything not listed here
+inline constexpr int kSharingViolation = 32; // busy
+inline constexpr int kDiskFull = 39;         // no space, quota, file too large
+inline constexpr int kDeniedByHost = 65;     // Linux permissions (EACCES, EPERM)
+inline constexpr int kFileExists = 80;       // createNew on an existing name
+}  // namespace dos_error
+
+// The DOS error code for an errno value (ENOENT gives 2; the operations themselves tell 2
+// from 3 by which part of the path is missing).
+int dosErrorFromErrno(int error);
+
+// Directory-entry attribute bits.
+inline constexpr std::uint8_t kAttrReadOnly = 0x01;
+inline constexpr std::uint8_t kAttrHidden = 0x02;
+inline constexpr std::uint8_t kAttrSystem = 0x04;
+inline constexpr std::uint8_t kAttrVolume = 0x08;
+inline constexpr std::uint8_t kAttrDirectory = 0x10;
+inline constexpr std::uint8_t kAttrArchive = 0x20;
+
+struct FindSearch;  // the state of one search, kept by its record
+
+// What find first/next report, in a record the caller owns.
+struct FindRecord {
+  std::uint8_t attribute = 0;
+  std::uint16_t time = 0;  // packed DOS time of the last change
+  std::uint16_t date = 0;  // packed DOS date of the last change
+  std::uint64_t size = 0;  // 0 for directories and other non-regular entries
+  std::string name;        // the Linux name as it is (case kept)
+  std::shared_ptr<FindSearch> search;
+};
+
+struct IoResult {
+  std::size_t bytes = 0;  // bytes moved, also when error is set
+  int error = 0;          // DOS error code; kDiskFull when a write ran out of room
+};
+
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+struct DiskSpace {
+  std::uint64_t freeBytes = 0;   // available to this user
+  std::uint64_t totalBytes = 0;
+};
+
+// Injected failures, for tests (the look-ups that resolve a path are not subject to them):
+// an operation on a Linux path containing pathContains fails
+// with errno value error, the next `times` times (negative: every time). A Write rule lets
+// writes through until the file holds afterBytes bytes (the write that crosses the mark is
+// cut short there) and fails the writes after that.
+enum class FaultOp {
+  Any, Open, Create, Read, Write, Fsync, Rename, Link, Delete, ReadDir, Stat, SetTime, FreeSpace
+};
+struct Fault {
+  FaultOp op = FaultOp::Any;
+  std::string pathContains;  // empty: every path
+  int error = 0;
+  int times = 1;
+  std::uint64_t afterBytes = 0;
+};
+
+// Critical errors, DOS's interrupt 24h: the device refused, and the program may say to try
+// again. Codes: 0 write-protected (EROFS), 2 drive not ready (ENOMEDIUM), 12 general
+// failure (EIO).
+inline constexpr int kCriticalWriteProtect = 0;
+inline constexpr int kCriticalNotReady = 2;
+inline constexpr int kCriticalGeneralFailure = 12;
+struct CriticalError {
+  int code = 0;
+  char drive = 0;       // the drive of the path (upper case)
+  bool writing = false;
+  int dosError = 0;     // what the call returns when the answer is Fail
+};
+enum class CriticalAnswer { Retry, Fail };
+using CriticalHandler = std::function<CriticalAnswer(const CriticalError&)>;
+
+class Dos;
+
+// An open file, closed when the object goes. It must not outlive the Dos that opened it.
+class DosFile {
+ public:
+  enum class Origin { Start, Current, End };
+
+  DosFile() = default;
+  ~DosFile();
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  // Reads until count bytes or the end of the file.
+  IoResult read(void* buffer, std::size_t count);
+  // Writes all count bytes, going on after short writes; a full disk ends it with kDiskFull
+  // and the bytes written so far.
+  IoResult write(const void* data, std::size_t count);
+  int seek(std::int64_t offset, Origin origin, std::uint64_t* position = nullptr);
+  int size(std::uint64_t& out) const;
+  int getTime(FileTime& out) const;
+  int setTime(const FileTime& time);
+  int close();
+  // The Linux path the file was opened under.
+  const std::string& hostPath() const { return path_; }
+
+ private:
+  friend class Dos;
+  friend class ReplaceFile;
+  Dos* dos_ = nullptr;
+  int fd_ = -1;
+  char drive_ = 0;
+  std::string path_;
+};
+
+// A file written beside its target under a temporary name and renamed over the target on
+// commit, so that the old file stays whole until the new one is complete. Dropped without
+// commit (or when commit fails), the temporary file is removed.
+class ReplaceFile {
+ public:
+  ReplaceFile() = default;
+  ~ReplaceFile();
+  ReplaceFile(ReplaceFile&& other) noexcept;
+  ReplaceFile& operator=(ReplaceFile&& other) noexcept;
+  ReplaceFile(const ReplaceFile&) = delete;
+  ReplaceFile& operator=(const ReplaceFile&) = delete;
+
+  bool active() const { return !tempPath_.empty(); }
+  DosFile& file() { return file_; }
+  // Flushes to the disk, closes and renames over the target.
+  int commit();
+  void abandon();
+
+ private:
+  friend class Dos;
+  DosFile file_;
+  std::string tempPath_, targetPath_;
+};
+
+// A DOS path resolved to a Linux path.
+struct ResolvedPath {
+  int error = 0;        // 0 found; 2 the last component is missing; 3 the path is not found
+  char drive = 0;
+  std::vector<std::string> components;  // real names below the drive root; a missing last
+                                        // component as typed
+  std::string hostPath;                 // the Linux path (also for a missing last component)
+  bool hasName = false;  // the path ends in a name (not in "\", ".", ".." or a bare drive)
+  std::string typedName; // that name as typed, trailing dot dropped
+  // "X:\A\B" with the real names.
+  std::string dosPath() const;
+};
+
+class Dos {
+ public:
+  // The drives, and the canonical Linux working directory that picks the start drive and
+  // its current directory (the other drives start at their roots).
+  Dos(DriveMap drives, const std::string& workingDirectory);
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  // PCHOST_DRIVES and the process's working directory.
+  static std::unique_ptr<Dos> fromEnvironment();
+  // The most recently constructed Dos still alive, else one made from the environment on
+  // first use and kept for the process. Instances must end in the reverse order of making.
+  static Dos& current();
+
+  const DriveMap& drives() const { return drives_; }
+
+  // ---- Drives and directories.
+  char currentDrive() const { return current_; }
+  bool driveExists(char letter) const { return drives_.has(letter); }
+  // 0, or kInvalidDrive (the current drive stays).
+  int selectDrive(char letter);
+  // The drive's current directory with a leading backslash: "\" or "\DATA\LETTERS" (real
+  // names). letter 0 is the current drive. Empty for a drive that is not mapped.
+  std::string currentDirectory(char letter = 0) const;
+  // Changes the current directory of the path's drive (not the current drive); "" or "X:"
+  // change nothing. 0 or kPathNotFound.
+  int changeDirectory(const std::string& path);
+  ResolvedPath resolve(const std::string& path) const;
+
+  // ---- Find first/next. The directory is read once, at findFirst: the matching entries in
+  // byte order of their names, with "." and ".." first in a directory below the root (as
+  // plain directories, attribute 10h, so the directory mask alone finds them). An
+  // entry is found when its hidden, system and directory bits are all in the attribute
+  // mask; a mask with the volume bit finds nothing (there are no labels). findFirst: 0, 3
+  // (the directory is not found) or 18 (nothing matches); findNext: 0 or 18.
+  int findFirst(const std::string& pattern, std::uint16_t attributes, FindRecord& record);
+  int findNext(FindRecord& record);
+
+  // ---- Files.
+  enum class OpenMode { Read, Write, ReadWrite };
+  // An existing regular file; writing a read-only file is refused (5).
+  int open(const std::string& path, OpenMode mode, DosFile& out);
+  // Creates or truncates for reading and writing; 5 on a read-only file or a directory.
+  int create(const std::string& path, DosFile& out);
+  // Creates a file that must not exist yet (80 when it does).
+  int createNew(const std::string& path, DosFile& out);
+  // Renames a file or directory, never replacing an existing name: 5 when the target
+  // exists, 2 or 3 when the source or a directory is missing, 17 across drives. A change of
+  // case only ("a.txt" to "A.TXT") is allowed.
+  int rename(const std::string& from, const std::string& to);
+  // Deletes a regular file; 5 for a read-only file, a directory or anything else.
+  int remove(const std::string& path);
+  int getFileTime(const std::string& path, FileTime& out);
+  int setFileTime(const std::string& path, const FileTime& time);
+  // letter 0 is the current drive. 0 or kInvalidDrive, or the device's error.
+  int freeSpace(char letter, DiskSpace& out);
+  // Device and inode: two paths name the same file exactly when these are equal.
+  int identity(const std::string& path, FileIdentity& out);
+  // Begins writing a new version of path (which may exist; 5 when it is read-only or not a
+  // regular file). The new file keeps the old one's permission bits.
+  int beginReplace(const std::string& path, ReplaceFile& out);
+
+  // ---- Tests and the critical-error hook.
+  void injectFault(Fault fault) { faults_.push_back(std::move(fault)); }
+  void clearFaults() { faults_.clear(); }
+  // Installs the handler called for device failures; returns the previous one. Without a
+  // handler the call fails at once.
+  CriticalHandler setCriticalHandler(CriticalHandler handler);
+
+ private:
+  friend class DosFile;
+  friend class ReplaceFile;
+
+  struct WriteLimit {
+    int error = 0;
+    bool limited = false;
+    std::uint64_t upTo = 0;
+  };
+  // errno of an injected failure for op on either path, or 0.
+  int injected(FaultOp op, const std::string& path, const std::string& other);
+  WriteLimit writeLimit(const std::string& path, std::uint64_t position);
+  // Runs call (returning 0 or errno) under the injected failures and the critical-error
+  // handler; returns 0 or the errno of the failure that stands.
+  int attempt(FaultOp op, char drive, bool writing, const std::function<int()>& call,
+              const std::string& path, const std::string& other = {});
+  std::string hostDirectory(char drive, const std::vector<std::string>& components) const;
+  int createResolved(const ResolvedPath& r, bool exclusive, DosFile& out);
+  int renameNoReplace(const std::string& from, const std::string& to, char drive);
+
+  DriveMap drives_;
+  char current_ = 0;
+  std::array<std::vector<std::string>, 26> currentDirs_;
+  std::vector<Fault> faults_;
+  CriticalHandler critical_;
+  Dos* previous_ = nullptr;
+};
+
+}  // namespace host

@@ -1,0 +1,596 @@
+#include "host/dos/dos.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+namespace de = dos_error;
+
+// A temporary tree with c/ and d/ mapped as C: and D:. Tests run as root, so read-only files
+// are made with chmod and stay writable to the kernel: what refuses them is the DOS layer.
+class DosTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/host_dos_test_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    base_ = pattern;
+    fs::create_directories(base_ + "/c");
+    fs::create_directories(base_ + "/d");
+  }
+  void TearDown() override {
+    dos_.reset();
+    fs::remove_all(base_);
+  }
+
+  std::string at(const std::string& rel) const { return base_ + "/" + rel; }
+  void put(const std::string& rel, const std::string& content) {
+    fs::create_directories(fs::path(at(rel)).parent_path());
+    std::ofstream(at(rel), std::ios::binary) << content;
+  }
+  void dir(const std::string& rel) { fs::create_directories(at(rel)); }
+  std::string get(const std::string& rel) const {
+    std::ifstream in(at(rel), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  bool exists(const std::string& rel) const { return fs::exists(fs::symlink_status(at(rel))); }
+  std::vector<std::string> listing(const std::string& rel) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(at(rel))) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // C: = c/, D: = d/, started in working (relative to the base).
+  Dos& start(const std::string& working = "c") {
+    DriveMap map;
+    EXPECT_TRUE(map.set('C', at("c")));
+    EXPECT_TRUE(map.set('d', at("d")));
+    dos_.reset();
+    dos_ = std::make_unique<Dos>(map, at(working));
+    return *dos_;
+  }
+
+  // Names of a whole search, as find first/next return them.
+  std::vector<std::string> found(const std::string& pattern, std::uint16_t mask) {
+    std::vector<std::string> names;
+    FindRecord r;
+    for (int e = dos_->findFirst(pattern, mask, r); e == 0; e = dos_->findNext(r)) names.push_back(r.name);
+    return names;
+  }
+
+  std::string base_;
+  std::unique_ptr<Dos> dos_;
+};
+
+// ---- Drives.
+
+TEST_F(DosTree, DriveMapParsingAndStartDrive) {
+  dir("a/b/x");
+  dir("a/bb");
+  std::vector<std::string> problems;
+  DriveMap map = DriveMap::parse("c=" + at("a") + ";;D=" + at("x-missing") + ";D=" + at("a/b") +
+                                     ";Q=relative;1=/;E",
+                                 &problems);
+  EXPECT_EQ(map.letters(), (std::vector<char>{'C', 'D'}));
+  EXPECT_EQ(map.root('d'), at("a/b"));
+  EXPECT_EQ(problems.size(), 4u);  // missing directory, relative path, bad letter, no "="
+
+  // Longest whole-component prefix; nothing covering the directory maps "/" to E:.
+  EXPECT_EQ(map.startDriveFor(at("a/b/x")), 'D');
+  EXPECT_EQ(map.startDriveFor(at("a/b")), 'D');
+  EXPECT_EQ(map.startDriveFor(at("a/bb")), 'C');
+  EXPECT_EQ(map.startDriveFor(at("a")), 'C');
+  EXPECT_EQ(map.startDriveFor(base_), 'E');
+  EXPECT_EQ(map.root('E'), "/");
+  EXPECT_EQ(map.startDriveFor(base_), 'E');
+
+  // The start drive's current directory is the working directory.
+  DriveMap overlap = DriveMap::parse("C=" + at("a") + ";D=" + at("a/b"));
+  Dos dos(overlap, at("a/b/x"));
+  EXPECT_EQ(dos.currentDrive(), 'D');
+  EXPECT_EQ(dos.currentDirectory(), "\\x");
+  EXPECT_EQ(dos.currentDirectory('c'), "\\");
+  EXPECT_EQ(dos.currentDirectory('q'), "");
+}
+
+TEST_F(DosTree, DriveAndDirectoryChanges) {
+  dir("c/Data/Sub");
+  put("c/NOTE", "n");
+  Dos& dos = start("c/Data");
+  EXPECT_EQ(dos.currentDrive(), 'C');
+  EXPECT_EQ(dos.currentDirectory(), "\\Data");
+
+  EXPECT_EQ(dos.selectDrive('q'), de::kInvalidDrive);
+  EXPECT_EQ(dos.currentDrive(), 'C');
+  EXPECT_EQ(dos.selectDrive('d'), 0);
+  EXPECT_EQ(dos.currentDrive(), 'D');
+
+  // A drive prefix changes that drive's directory, not the current drive.
+  EXPECT_EQ(dos.changeDirectory("C:"), 0);
+  EXPECT_EQ(dos.currentDirectory('C'), "\\Data");
+  EXPECT_EQ(dos.changeDirectory("c:\\data\\SUB\\"), 0);
+  EXPECT_EQ(dos.currentDirectory('C'), "\\Data\\Sub");
+  EXPECT_EQ(dos.currentDrive(), 'D');
+  EXPECT_EQ(dos.changeDirectory("C:..\\..\\..\\.."), 0);
+  EXPECT_EQ(dos.currentDirectory('C'), "\\");
+
+  for (const char* bad : {"C:\\NOTE", "C:\\Missing", "Q:\\", "Q:"})
+    EXPECT_EQ(dos.changeDirectory(bad), de::kPathNotFound) << bad;
+  EXPECT_EQ(dos.currentDirectory('C'), "\\");
+}
+
+// ---- Paths.
+
+struct PathCase {
+  const char* path;
+  int error;
+  const char* dosPath;  // for errors 0 and 2
+};
+
+TEST_F(DosTree, PathResolution) {
+  put("c/Data/Letters/Edit/letter.doc", "x");
+  dir("c/DATA");
+  put("c/NOTE", "n");
+  put("c/note.txt", "t");
+  put("d/SUB/inner.txt", "i");
+  Dos& dos = start("c/Data");
+  ASSERT_EQ(dos.changeDirectory("D:\\SUB"), 0);
+
+  const PathCase cases[] = {
+      // An exact match wins; else the first case-insensitive match in byte order.
+      {"C:\\DATA", 0, "C:\\DATA"},
+      {"C:\\Data", 0, "C:\\Data"},
+      {"C:\\dAtA", 0, "C:\\DATA"},
+      {"C:\\data\\letters", 2, "C:\\DATA\\letters"},  // "data" is DATA, which has no Letters
+      {"C:\\Data\\letters\\EDIT\\Letter.DOC", 0, "C:\\Data\\Letters\\Edit\\letter.doc"},
+      // Both separators, repeated ones, "." and "..".
+      {"c:/Data/Letters//Edit/", 0, "C:\\Data\\Letters\\Edit"},
+      {"C:\\Data\\.\\Letters\\..\\Letters", 0, "C:\\Data\\Letters"},
+      {"C:\\..\\..\\NOTE", 0, "C:\\NOTE"},
+      {"..\\..\\..\\NOTE", 0, "C:\\NOTE"},
+      {"\\", 0, "C:\\"},
+      {"", 0, "C:\\Data"},
+      // Relative to the current directory of the current drive or of the named drive.
+      {"Letters\\Edit", 0, "C:\\Data\\Letters\\Edit"},
+      {"C:Letters", 0, "C:\\Data\\Letters"},
+      {"D:inner.TXT", 0, "D:\\SUB\\inner.txt"},
+      {"d:..\\SUB", 0, "D:\\SUB"},
+      // A trailing dot on the last component is dropped, but never makes a "..".
+      {"\\NOTE.", 0, "C:\\NOTE"},
+      {"\\NOTE.TXT.", 0, "C:\\note.txt"},
+      {"C:\\Data\\...", 3, nullptr},
+      // Missing pieces.
+      {"C:\\Missing", 2, "C:\\Missing"},
+      {"C:\\Missing.", 2, "C:\\Missing"},
+      {"C:\\Missing\\x", 3, nullptr},
+      {"C:\\NOTE\\x", 3, nullptr},
+      {"X:\\NOTE", 3, nullptr},
+      {"C:\\bad\x01name", 3, nullptr},
+  };
+  for (const PathCase& c : cases) {
+    const ResolvedPath r = dos.resolve(c.path);
+    EXPECT_EQ(r.error, c.error) << c.path;
+    if (c.dosPath != nullptr && r.error == c.error) {
+      EXPECT_EQ(r.dosPath(), c.dosPath) << c.path;
+    }
+  }
+  EXPECT_EQ(dos.resolve("c:letters\\edit\\LETTER.DOC").hostPath, at("c/Data/Letters/Edit/letter.doc"));
+  EXPECT_EQ(dos.resolve("NEW.TXT.").hostPath, at("c/Data/NEW.TXT"));
+}
+
+// ---- Find.
+
+class DosFind : public DosTree {
+ protected:
+  void SetUp() override {
+    DosTree::SetUp();
+    for (const char* name : {"b", "B", "a.txt", "_x", "Z", "-dash", ".hidden", "ro.txt"})
+      put(std::string("c/Dir/") + name, "12345");
+    ::chmod(at("c/Dir/ro.txt").c_str(), 0444);
+    dir("c/Dir/sub");
+    fs::create_directory_symlink("sub", at("c/Dir/link"));
+    ASSERT_EQ(::mkfifo(at("c/Dir/pipe").c_str(), 0644), 0);
+    // Names a DOS path cannot carry.
+    put("c/Dir/back\\slash", "");
+    put("c/Dir/cr\r", "");
+    start();
+  }
+};
+
+TEST_F(DosFind, SnapshotInByteOrderWithDotsFirst) {
+  EXPECT_EQ(found("C:\\Dir\\*.*", kAttrHidden | kAttrSystem | kAttrDirectory),
+            (std::vector<std::string>{".", "..", "-dash", ".hidden", "B", "Z", "_x", "a.txt", "b",
+                                      "link", "pipe", "ro.txt", "sub"}));
+
+  // What find-first saw is what find-next returns, whatever happens in between.
+  FindRecord r;
+  ASSERT_EQ(dos_->findFirst("C:\\Dir\\*", 0, r), 0);
+  EXPECT_EQ(r.name, "-dash");
+  put("c/Dir/a", "new");
+  fs::remove(at("c/Dir/b"));
+  std::vector<std::string> rest;
+  while (dos_->findNext(r) == 0) rest.push_back(r.name);
+  EXPECT_EQ(rest, (std::vector<std::string>{"B", "Z", "_x", "b"}));
+  EXPECT_EQ(dos_->findNext(r), de::kNoMoreFiles);
+
+  // The root lists no "." or "..".
+  EXPECT_EQ(found("C:\\*.*", kAttrDirectory), (std::vector<std::string>{"Dir"}));
+}
+
+TEST_F(DosFind, AttributeMasks) {
+  const std::vector<std::string> plain = {"-dash", "B", "Z", "_x", "a.txt", "b", "ro.txt"};
+  auto with = [&](std::vector<std::string> extra) {
+    std::set<std::string> s(plain.begin(), plain.end());
+    s.insert(extra.begin(), extra.end());
+    return s;
+  };
+  const struct {
+    std::uint16_t mask;
+    std::set<std::string> names;
+  } cases[] = {
+      {0, with({})},
+      {kAttrArchive | kAttrReadOnly, with({})},
+      {kAttrDirectory, with({".", "..", "sub"})},
+      {kAttrHidden, with({".hidden"})},
+      {kAttrSystem, with({"pipe"})},
+      {kAttrSystem | kAttrDirectory, with({".", "..", "sub", "link", "pipe"})},
+      {kAttrVolume, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> names = found("C:\\Dir\\*.*", c.mask);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), c.names) << "mask " << c.mask;
+  }
+
+  const struct {
+    const char* name;
+    std::uint8_t attribute;
+    std::uint64_t size;
+  } entries[] = {
+      {"a.txt", 0, 5},
+      {"ro.txt", kAttrReadOnly, 5},
+      {".hidden", kAttrHidden, 5},
+      {"sub", kAttrDirectory, 0},
+      {"link", kAttrDirectory | kAttrSystem, 0},
+      {"pipe", kAttrSystem, 0},
+  };
+  for (const auto& e : entries) {
+    FindRecord r;
+    ASSERT_EQ(dos_->findFirst(std::string("C:\\DIR\\") + e.name, 0x16, r), 0) << e.name;
+    EXPECT_EQ(r.name, e.name);
+    EXPECT_EQ(r.attribute, e.attribute) << e.name;
+    EXPECT_EQ(r.size, e.size) << e.name;
+  }
+}
+
+TEST_F(DosFind, PatternsAndFailures) {
+  EXPECT_EQ(found("C:\\Dir\\A.TXT", 0), (std::vector<std::string>{"a.txt"}));
+  EXPECT_EQ(found("C:\\Dir\\*.", 0), (std::vector<std::string>{"-dash", "B", "Z", "_x", "b"}));
+  EXPECT_EQ(found("C:\\dir\\b", 0), (std::vector<std::string>{"B", "b"}));
+  ASSERT_EQ(dos_->changeDirectory("C:\\Dir\\sub"), 0);
+  EXPECT_EQ(found("C:..\\*.TXT", 0), (std::vector<std::string>{"a.txt", "ro.txt"}));
+  EXPECT_EQ(found("*.*", kAttrDirectory), (std::vector<std::string>{".", ".."}));
+
+  FindRecord r;
+  EXPECT_EQ(dos_->findFirst("C:\\Dir\\*.doc", 0, r), de::kNoMoreFiles);
+  EXPECT_EQ(dos_->findNext(r), de::kNoMoreFiles);
+  EXPECT_EQ(dos_->findFirst("C:\\Nowhere\\*.*", 0, r), de::kPathNotFound);
+  EXPECT_EQ(dos_->findFirst("C:\\Dir\\a.txt\\*.*", 0, r), de::kPathNotFound);
+  EXPECT_EQ(dos_->findFirst("Q:\\*.*", 0, r), de::kPathNotFound);
+  FindRecord never;
+  EXPECT_EQ(dos_->findNext(never), de::kNoMoreFiles);
+}
+
+// ---- Rename.
+
+TEST_F(DosTree, RenameNeverReplaces) {
+  put("c/a.txt", "A");
+  put("c/b.txt", "B");
+  put("c/Sub/keep", "k");
+  put("d/other", "o");
+  Dos& dos = start();
+  const struct {
+    const char* from;
+    const char* to;
+    int error;
+  } cases[] = {
+      {"C:\\a.txt", "C:\\b.txt", de::kAccessDenied},
+      {"C:\\a.txt", "C:\\B.TXT", de::kAccessDenied},  // exists under another case
+      {"C:\\a.txt", "C:\\a.txt", de::kAccessDenied},
+      {"C:\\a.txt", "C:\\Sub", de::kAccessDenied},
+      {"C:\\missing", "C:\\x", de::kFileNotFound},
+      {"C:\\nodir\\a.txt", "C:\\x", de::kPathNotFound},
+      {"C:\\a.txt", "C:\\nodir\\x", de::kPathNotFound},
+      {"C:\\a.txt", "D:\\a.txt", de::kNotSameDevice},
+      {"C:\\a.txt", "C:\\", de::kPathNotFound},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dos.rename(c.from, c.to), c.error) << c.from << " -> " << c.to;
+  EXPECT_EQ(get("c/a.txt"), "A");
+  EXPECT_EQ(get("c/b.txt"), "B");
+
+  // A change of case is no replacement.
+  EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\A.TXT"), 0);
+  EXPECT_EQ(listing("c"), (std::vector<std::string>{"A.TXT", "Sub", "b.txt"}));
+  EXPECT_EQ(dos.rename("C:\\a.txt.", "C:\\sub\\Moved."), 0);
+  EXPECT_EQ(get("c/Sub/Moved"), "A");
+}
+
+TEST_F(DosTree, RenameErrorMapping) {
+  const struct {
+    int error;
+    int dos;
+  } cases[] = {
+      {EEXIST, de::kAccessDenied},    {ENOTEMPTY, de::kAccessDenied},
+      {ENOENT, de::kPathNotFound},    // the source is there, so a directory went missing
+      {EXDEV, de::kNotSameDevice},    {EACCES, de::kDeniedByHost},
+      {EPERM, de::kDeniedByHost},     {EROFS, de::kWriteProtected},
+      {ENOSPC, de::kDiskFull},        {EDQUOT, de::kDiskFull},
+      {EIO, de::kGeneralFailure},     {EBUSY, de::kSharingViolation},
+      {ENOMEDIUM, de::kNotReady},
+  };
+  put("c/a.txt", "A");
+  Dos& dos = start();
+  for (const auto& c : cases) {
+    dos.injectFault({FaultOp::Rename, "a.txt", c.error});
+    EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\new.txt"), c.dos) << "errno " << c.error;
+    EXPECT_TRUE(exists("c/a.txt"));
+    EXPECT_FALSE(exists("c/new.txt"));
+  }
+}
+
+TEST_F(DosTree, RenameFallsBackToLinkAndUnlink) {
+  put("c/a.txt", "A");
+  put("c/Dir/x", "x");
+  Dos& dos = start();
+  // A file system without RENAME_NOREPLACE answers EINVAL.
+  dos.injectFault({FaultOp::Rename, "a.txt", EINVAL});
+  EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\b.txt"), 0);
+  EXPECT_EQ(listing("c"), (std::vector<std::string>{"Dir", "b.txt"}));
+  EXPECT_EQ(get("c/b.txt"), "A");
+
+  // The link refuses to replace a target that appeared in between.
+  put("c/a.txt", "A2");
+  dos.injectFault({FaultOp::Rename, "a.txt", EINVAL});
+  dos.injectFault({FaultOp::Link, "a.txt", EEXIST});
+  EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\c.txt"), de::kAccessDenied);
+  EXPECT_EQ(get("c/a.txt"), "A2");
+
+  // Directories cannot be linked; they are renamed after a look at the target.
+  dos.injectFault({FaultOp::Rename, "Dir", EINVAL});
+  EXPECT_EQ(dos.rename("C:\\dir", "C:\\Moved"), 0);
+  EXPECT_EQ(get("c/Moved/x"), "x");
+}
+
+// ---- Read-only files, delete, create, open.
+
+TEST_F(DosTree, ReadOnlyFilesAndNonFiles) {
+  put("c/ro.txt", "keep");
+  ::chmod(at("c/ro.txt").c_str(), 0444);
+  put("c/rw.txt", "data");
+  dir("c/Sub");
+  ASSERT_EQ(::mkfifo(at("c/pipe").c_str(), 0644), 0);
+  Dos& dos = start();
+  DosFile f;
+  ReplaceFile rf;
+
+  EXPECT_EQ(dos.remove("C:\\RO.TXT"), de::kAccessDenied);
+  EXPECT_EQ(dos.create("C:\\ro.txt", f), de::kAccessDenied);
+  EXPECT_EQ(dos.open("C:\\ro.txt", Dos::OpenMode::Write, f), de::kAccessDenied);
+  EXPECT_EQ(dos.open("C:\\ro.txt", Dos::OpenMode::ReadWrite, f), de::kAccessDenied);
+  EXPECT_EQ(dos.beginReplace("C:\\ro.txt", rf), de::kAccessDenied);
+  EXPECT_EQ(get("c/ro.txt"), "keep");
+  EXPECT_EQ(dos.open("C:\\ro.txt", Dos::OpenMode::Read, f), 0);
+  EXPECT_TRUE(f.isOpen());
+
+  // Directories and pipes are not files (and opening the pipe must not wait for a writer).
+  for (const char* p : {"C:\\Sub", "C:\\pipe"}) {
+    EXPECT_EQ(dos.remove(p), de::kAccessDenied) << p;
+    EXPECT_EQ(dos.open(p, Dos::OpenMode::Read, f), de::kAccessDenied) << p;
+    EXPECT_EQ(dos.create(p, f), de::kAccessDenied) << p;
+    EXPECT_FALSE(f.isOpen());
+  }
+  EXPECT_TRUE(exists("c/Sub"));
+  EXPECT_TRUE(exists("c/pipe"));
+
+  EXPECT_EQ(dos.remove("C:\\missing"), de::kFileNotFound);
+  EXPECT_EQ(dos.remove("C:\\nodir\\x"), de::kPathNotFound);
+  EXPECT_EQ(dos.open("C:\\missing", Dos::OpenMode::Read, f), de::kFileNotFound);
+  EXPECT_EQ(dos.createNew("C:\\RW.TXT", f), de::kFileExists);
+  EXPECT_EQ(get("c/rw.txt"), "data");
+  EXPECT_EQ(dos.remove("C:\\rw.txt."), 0);
+  EXPECT_FALSE(exists("c/rw.txt"));
+}
+
+TEST_F(DosTree, FileReadWriteSeekAndTimes) {
+  Dos& dos = start();
+  DosFile f;
+  ASSERT_EQ(dos.create("C:\\Data.bin", f), 0);
+  EXPECT_EQ(f.write("hello world", 11).bytes, 11u);
+  std::uint64_t pos = 0;
+  EXPECT_EQ(f.seek(6, DosFile::Origin::Start, &pos), 0);
+  char buf[16] = {};
+  IoResult r = f.read(buf, sizeof buf);
+  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(std::string(buf, r.bytes), "world");
+  EXPECT_EQ(f.seek(-1, DosFile::Origin::Start), de::kInvalidFunction);
+  std::uint64_t size = 0;
+  EXPECT_EQ(f.size(size), 0);
+  EXPECT_EQ(size, 11u);
+
+  // Times keep their nanoseconds, by handle and by path.
+  const FileTime t1{1'000'000'123, 456'789'012};
+  EXPECT_EQ(f.setTime(t1), 0);
+  FileTime back;
+  EXPECT_EQ(f.getTime(back), 0);
+  EXPECT_EQ(back, t1);
+  EXPECT_EQ(f.close(), 0);
+  EXPECT_EQ(f.close(), de::kInvalidHandle);
+  const FileTime t2{1'700'000'000, 1};
+  EXPECT_EQ(dos.setFileTime("C:\\DATA.BIN", t2), 0);
+  EXPECT_EQ(dos.getFileTime("c:\\data.bin", back), 0);
+  EXPECT_EQ(back, t2);
+  EXPECT_EQ(dos.getFileTime("C:\\none", back), de::kFileNotFound);
+
+  DiskSpace space;
+  EXPECT_EQ(dos.freeSpace('c', space), 0);
+  EXPECT_GT(space.totalBytes, 0u);
+  EXPECT_LE(space.freeBytes, space.totalBytes);
+  EXPECT_EQ(dos.freeSpace('q', space), de::kInvalidDrive);
+}
+
+// ---- Safe replace.
+
+TEST_F(DosTree, SafeReplaceKeepsTheOldFileOnFailure) {
+  const struct {
+    const char* what;
+    Fault fault;
+    int writeError;   // of writing the 10 new bytes
+    int commitError;
+  } cases[] = {
+      {"disk full after 4 bytes", {FaultOp::Write, "OUT.TXT", ENOSPC, -1, 4}, de::kDiskFull, 0},
+      {"quota at once", {FaultOp::Write, "OUT.TXT", EDQUOT, -1, 0}, de::kDiskFull, 0},
+      {"file too large", {FaultOp::Write, "OUT.TXT", EFBIG, -1, 8}, de::kDiskFull, 0},
+      {"flush fails", {FaultOp::Fsync, "OUT.TXT", EIO}, 0, de::kGeneralFailure},
+      {"rename fails", {FaultOp::Rename, "OUT.TXT", EACCES}, 0, de::kDeniedByHost},
+  };
+  for (const auto& c : cases) {
+    put("c/OUT.TXT", "old data");
+    Dos& dos = start();
+    ReplaceFile rf;
+    ASSERT_EQ(dos.beginReplace("C:\\out.txt", rf), 0) << c.what;
+    dos.injectFault(c.fault);
+    const IoResult w = rf.file().write("0123456789", 10);
+    EXPECT_EQ(w.error, c.writeError) << c.what;
+    if (w.error == 0) {
+      EXPECT_EQ(rf.commit(), c.commitError) << c.what;
+    } else {
+      EXPECT_EQ(w.bytes, c.fault.afterBytes) << c.what;
+      rf.abandon();
+    }
+    EXPECT_FALSE(rf.active());
+    EXPECT_EQ(get("c/OUT.TXT"), "old data") << c.what;
+    EXPECT_EQ(listing("c"), (std::vector<std::string>{"OUT.TXT"})) << c.what;
+  }
+}
+
+TEST_F(DosTree, SafeReplaceCommitsAndCleansUp) {
+  put("c/OUT.TXT", "old data");
+  ::chmod(at("c/OUT.TXT").c_str(), 0640);
+  Dos& dos = start();
+  {
+    ReplaceFile dropped;
+    ASSERT_EQ(dos.beginReplace("C:\\OUT.TXT", dropped), 0);
+    dropped.file().write("half", 4);
+    EXPECT_EQ(listing("c").size(), 2u);
+  }
+  EXPECT_EQ(listing("c"), (std::vector<std::string>{"OUT.TXT"}));
+
+  ReplaceFile rf;
+  ASSERT_EQ(dos.beginReplace("C:\\out.txt", rf), 0);
+  EXPECT_EQ(rf.file().write("new", 3).bytes, 3u);
+  EXPECT_EQ(rf.commit(), 0);
+  EXPECT_EQ(get("c/OUT.TXT"), "new");
+  EXPECT_EQ(fs::status(at("c/OUT.TXT")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(listing("c"), (std::vector<std::string>{"OUT.TXT"}));
+
+  ASSERT_EQ(dos.beginReplace("C:\\fresh.txt", rf), 0);
+  rf.file().write("f", 1);
+  EXPECT_EQ(rf.commit(), 0);
+  EXPECT_EQ(get("c/fresh.txt"), "f");
+  EXPECT_EQ(dos.beginReplace("C:\\nodir\\x", rf), de::kPathNotFound);
+}
+
+// ---- Identity.
+
+TEST_F(DosTree, IdentityAcrossLinksAndOverlappingDrives) {
+  put("c/share/f", "same");
+  put("c/share/g", "other");
+  fs::create_hard_link(at("c/share/f"), at("c/hard"));
+  DriveMap map;
+  map.set('C', at("c"));
+  map.set('D', at("c/share"));
+  Dos dos(map, at("c"));
+  FileIdentity f, hard, viaD, g;
+  ASSERT_EQ(dos.identity("C:\\share\\f", f), 0);
+  ASSERT_EQ(dos.identity("C:\\HARD", hard), 0);
+  ASSERT_EQ(dos.identity("D:\\F", viaD), 0);
+  ASSERT_EQ(dos.identity("D:\\g", g), 0);
+  EXPECT_EQ(f, hard);
+  EXPECT_EQ(f, viaD);
+  EXPECT_NE(f, g);
+  EXPECT_EQ(dos.identity("D:\\none", g), de::kFileNotFound);
+}
+
+// ---- Critical errors.
+
+TEST_F(DosTree, CriticalErrorsAskTheHandler) {
+  const struct {
+    int error, code, dos;
+  } cases[] = {
+      {EROFS, kCriticalWriteProtect, de::kWriteProtected},
+      {ENOMEDIUM, kCriticalNotReady, de::kNotReady},
+      {EIO, kCriticalGeneralFailure, de::kGeneralFailure},
+  };
+  Dos& dos = start();
+  for (const auto& c : cases) {
+    std::vector<CriticalError> calls;
+    CriticalAnswer answer = CriticalAnswer::Retry;
+    dos.setCriticalHandler([&](const CriticalError& e) {
+      calls.push_back(e);
+      return answer;
+    });
+    // Retry after a passing failure: the call goes through.
+    dos.injectFault({FaultOp::Create, "new.txt", c.error});
+    DosFile f;
+    EXPECT_EQ(dos.create("C:\\new.txt", f), 0) << c.error;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].code, c.code);
+    EXPECT_EQ(calls[0].drive, 'C');
+    EXPECT_TRUE(calls[0].writing);
+    EXPECT_EQ(calls[0].dosError, c.dos);
+
+    // Fail: the call returns the DOS error.
+    answer = CriticalAnswer::Fail;
+    dos.injectFault({FaultOp::Read, "new.txt", c.error, -1});
+    char b;
+    EXPECT_EQ(f.read(&b, 1).error, c.dos);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(calls[1].writing);
+
+    // No handler: it fails at once.
+    dos.setCriticalHandler(nullptr);
+    EXPECT_EQ(f.read(&b, 1).error, c.dos);
+    dos.clearFaults();
+    EXPECT_EQ(calls.size(), 2u);
+  }
+  // Ordinary errors never reach the handler.
+  int calls = 0;
+  dos.setCriticalHandler([&](const CriticalError&) {
+    ++calls;
+    return CriticalAnswer::Retry;
+  });
+  dos.injectFault({FaultOp::Open, "", ENOSPC});
+  DosFile f;
+  EXPECT_EQ(dos.open("C:\\new.txt", Dos::OpenMode::Read, f), de::kDiskFull);
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace host

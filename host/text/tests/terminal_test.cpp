@@ -1,0 +1,397 @@
+#include "host/text/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "host/text/console.h"
+#include "host/text/tests/vt_screen.h"
+
+namespace host {
+namespace {
+
+using test::VtScreen;
+
+std::string readAvailable(int fd) {
+  std::string got;
+  char buf[4096];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) break;
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+void writeString(int fd, std::string_view s) {
+  ASSERT_EQ(::write(fd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+}
+
+// A pseudo-terminal of the given size; the test plays the terminal on the master side.
+struct Pty {
+  int master = -1, slave = -1;
+  Pty(int rows, int columns) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
+    EXPECT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    // Bytes the test types are not echoed back into what it reads.
+    termios t;
+    ::tcgetattr(slave, &t);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(slave, TCSANOW, &t);
+  }
+  ~Pty() {
+    if (master >= 0) ::close(master);
+    if (slave >= 0) ::close(slave);
+  }
+  void type(std::string_view s) { writeString(master, s); }
+  std::string output() { return readAvailable(master); }
+  bool canonical() {
+    termios t;
+    ::tcgetattr(slave, &t);
+    return (t.c_lflag & ICANON) != 0;
+  }
+};
+
+std::unique_ptr<TextConsole> consoleOn(int in, int out, bool colour = true, int replyMillis = 2000) {
+  TerminalSetup setup;
+  setup.inputFd = in;
+  setup.outputFd = out;
+  setup.colour = colour;
+  setup.positionReplyMillis = replyMillis;
+  setup.handleSignals = false;
+  TerminalParts parts = openTerminal(setup);
+  return std::make_unique<TextConsole>(std::move(parts.renderer), std::move(parts.keys),
+                                       std::make_unique<VirtualClock>());
+}
+
+// Writes text at the console's cursor in an attribute and moves the cursor after it.
+void put(TextConsole& c, std::string_view text, std::uint8_t attribute) {
+  TextScreen& s = c.screen();
+  for (const char ch : text) {
+    const TextScreen::Cursor at = s.cursor(0);
+    s.writeCharacterAndAttribute(0, static_cast<std::uint8_t>(ch), attribute, 1);
+    s.setCursorPosition(0, at.row, static_cast<std::uint8_t>(at.column + 1));
+  }
+}
+
+void newLine(TextConsole& c) {
+  c.screen().teletype('\r');
+  c.screen().teletype('\n');
+}
+
+TEST(TerminalRenderer, DrawsInPlaceBelowThePromptInColour) {
+  Pty pty(10, 100);
+  VtScreen vt(10, 100, 3, 0);
+  vt.setLine(1, "$ ls");
+  vt.setLine(2, "$ demo");
+  pty.type("\x1b[4;1R");  // the answer to the cursor query, waiting in the input
+  auto console = consoleOn(pty.slave, pty.slave);
+  put(*console, "Hello", 0x1E);
+  put(*console, " you", 0x07);
+  newLine(*console);
+  put(*console, "World", 0x4F);
+  console->finish();
+  const std::string out = pty.output();
+  vt.feed(out);
+  EXPECT_EQ(vt.queries, 1);
+  EXPECT_EQ(vt.line(1), "$ ls");
+  EXPECT_EQ(vt.line(2), "$ demo");  // the screen's row 0, the prompt's line, is left alone
+  EXPECT_EQ(vt.line(3), "Hello you");
+  EXPECT_EQ(vt.line(4), "World");
+  EXPECT_EQ(vt.cell(3, 0).sgr, "0;93;44");
+  EXPECT_EQ(vt.cell(3, 6).sgr, "");  // 07h is the terminal's default
+  EXPECT_EQ(vt.cell(4, 4).sgr, "0;97;41");
+  // At the end: default colours, the cursor shown, at the start of the next line.
+  EXPECT_EQ(vt.sgr(), "");
+  EXPECT_TRUE(vt.cursorVisible);
+  EXPECT_EQ(vt.row(), 5);
+  EXPECT_EQ(vt.column(), 0);
+  EXPECT_EQ(out.find("\x1b[H"), std::string::npos);  // nothing absolute, no alternate screen
+  EXPECT_EQ(out.find("\x1b[?1049"), std::string::npos);
+}
+
+TEST(TerminalRenderer, LongOutputStaysInTheScrollback) {
+  Pty pty(10, 80);
+  VtScreen vt(10, 80, 8, 0);
+  vt.setLine(7, "$ demo");
+  pty.type("\x1b[9;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  for (int i = 0; i < 40; ++i) {
+    const std::string text = "line " + std::to_string(i) + "\r\n";
+    console->dosWriteStandardOutput(text.data(), text.size());
+    vt.feed(pty.output());  // keep the pty's buffer from filling up
+  }
+  console->finish();
+  vt.feed(pty.output());
+  const std::vector<std::string> all = vt.allLines();
+  const auto first = std::find(all.begin(), all.end(), "line 0");
+  ASSERT_NE(first, all.end());
+  EXPECT_EQ(*(first - 1), "$ demo");
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_LT(first + i, all.end());
+    EXPECT_EQ(*(first + i), "line " + std::to_string(i));
+  }
+  // The cursor waits on the blank line after the last one, for the shell's prompt.
+  EXPECT_EQ(vt.line(vt.row()), "");
+  EXPECT_EQ(vt.line(vt.row() - 1), "line 39");
+  EXPECT_EQ(vt.column(), 0);
+}
+
+TEST(TerminalRenderer, OnlyChangesAreDrawn) {
+  Pty pty(10, 80);
+  pty.type("\x1b[2;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  put(*console, "copying LETTER.TXT", 0x0E);
+  console->flush();
+  pty.output();
+  put(*console, " 1,234 bytes", 0x0B);
+  console->flush();
+  const std::string out = pty.output();
+  EXPECT_EQ(out.find("LETTER"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[19G\x1b[0;96;40m 1,234 bytes"), std::string::npos) << out;
+  console->flush();
+  EXPECT_EQ(pty.output(), "");
+}
+
+TEST(TerminalRenderer, ClipsAtTheTerminalsWidthAndNeverWraps) {
+  for (const int width : {60, 80}) {
+    SCOPED_TRACE(width);
+    Pty pty(10, width);
+    VtScreen vt(10, width, 2, 0);
+    pty.type("\x1b[3;1R");
+    auto console = consoleOn(pty.slave, pty.slave);
+    std::string full;
+    for (int i = 0; i < 80; ++i) full += static_cast<char>('0' + i % 10);
+    put(*console, full, 0x1F);
+    newLine(*console);
+    put(*console, "next", 0x07);
+    console->finish();
+    vt.feed(pty.output());
+    EXPECT_EQ(vt.line(2), full.substr(0, static_cast<std::size_t>(width)));
+    EXPECT_EQ(vt.line(3), "next");
+    EXPECT_EQ(vt.row(), 4);
+  }
+}
+
+TEST(TerminalRenderer, SendsNoControlBytesFromTheCells) {
+  Pty pty(10, 80);
+  VtScreen vt(10, 80, 0, 0);
+  pty.type("\x1b[1;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  TextScreen& s = console->screen();
+  for (int code = 0; code < 256; ++code) {
+    s.setCursorPosition(0, static_cast<std::uint8_t>(1 + code / 64),
+                        static_cast<std::uint8_t>(code % 64));
+    s.writeCharacterAndAttribute(0, static_cast<std::uint8_t>(code), 0x07, 1);
+  }
+  console->finish();
+  vt.feed(pty.output());  // fails on any control byte or unknown sequence
+  EXPECT_EQ(vt.line(0).rfind(" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ !\"#", 0), 0u) << vt.line(0);
+  EXPECT_NE(vt.line(1).find("~⌂"), std::string::npos);
+  EXPECT_EQ(vt.bells, 0);
+}
+
+TEST(TerminalRenderer, NoColourSequencesWithNoColor) {
+  Pty pty(10, 80);
+  VtScreen vt(10, 80, 0, 0);
+  pty.type("\x1b[1;1R");
+  auto console = consoleOn(pty.slave, pty.slave, false);
+  put(*console, "error", 0xCF);
+  console->finish();
+  const std::string out = pty.output();
+  EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*m"))) << out;
+  vt.feed(out);
+  EXPECT_EQ(vt.line(0), "error");
+
+  ::setenv("NO_COLOR", "1", 1);
+  EXPECT_FALSE(colourFromEnvironment());
+  ::setenv("NO_COLOR", "", 1);
+  EXPECT_TRUE(colourFromEnvironment());
+  ::unsetenv("NO_COLOR");
+  EXPECT_TRUE(colourFromEnvironment());
+}
+
+TEST(TerminalRenderer, WithoutAnAnswerItStillDrawsBelowTheCursor) {
+  Pty pty(10, 80);
+  VtScreen vt(10, 80, 2, 0);
+  vt.setLine(1, "$ demo");
+  auto console = consoleOn(pty.slave, pty.slave, true, 0);  // no query at all
+  put(*console, "A", 0x07);
+  newLine(*console);
+  put(*console, "B", 0x07);
+  console->flush();
+  console->screen().setCursorPosition(0, 1, 1);
+  put(*console, "a", 0x07);  // back up one line: still known to be on the terminal
+  console->finish();
+  vt.feed(pty.output());
+  EXPECT_EQ(vt.queries, 0);
+  EXPECT_EQ(vt.line(1), "$ demo");
+  EXPECT_EQ(vt.line(2), "Aa");
+  EXPECT_EQ(vt.line(3), "B");
+}
+
+TEST(TerminalRenderer, AStartOnAPartLineUsesTheNextLine) {
+  Pty pty(10, 80);
+  VtScreen vt(10, 80, 4, 3);
+  vt.setLine(4, "abc");
+  pty.type("\x1b[5;4R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  put(*console, "out", 0x07);
+  console->finish();
+  vt.feed(pty.output());
+  EXPECT_EQ(vt.line(4), "abc");
+  EXPECT_EQ(vt.line(5), "out");
+}
+
+TEST(PlainRenderer, APipeGetsThePlainLines) {
+  int out[2], in[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_EQ(::pipe(in), 0);
+  writeString(in[1], "y");
+  ::close(in[1]);
+  {
+    auto console = consoleOn(in[0], out[1]);
+    for (int i = 0; i < 30; ++i) {
+      put(*console, "line " + std::to_string(i), static_cast<std::uint8_t>(0x10 + i % 7));
+      newLine(*console);
+    }
+    put(*console, "Overwrite \x1b[31m? ", 0x0E);
+    EXPECT_EQ(console->readKey(), (KeyRead{false, 0x1579}));
+    put(*console, "Y", 0x9F);
+    newLine(*console);
+    put(*console, " Have a nice day!", 0x07);
+    EXPECT_TRUE(console->readKey().endOfInput);
+  }
+  ::close(out[1]);
+  std::string expected;
+  for (int i = 0; i < 30; ++i) expected += "line " + std::to_string(i) + "\n";
+  expected += "Overwrite ←[31m? Y\n Have a nice day!\n";
+  EXPECT_EQ(readAvailable(out[0]), expected);
+  ::close(out[0]);
+  ::close(in[0]);
+}
+
+TEST(TerminalKeys, FromTheTerminalInRawModeOnlyWhileAwaited) {
+  Pty pty(10, 80);
+  pty.type("\x1b[3;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  pty.type("y\x1b[B\x1b[21~");  // not a whole line: only a raw read gets these
+  EXPECT_TRUE(pty.canonical());
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x1579}));
+  EXPECT_TRUE(pty.canonical());
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x5000}));
+  EXPECT_EQ(console->peekKey(), (KeyRead{false, 0x4400}));
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x4400}));
+  EXPECT_EQ(console->peekKey(), std::nullopt);
+  pty.type("\x1b");  // a lone Esc is told from a sequence by the short wait
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x011B}));
+  EXPECT_TRUE(pty.canonical());
+  ::close(pty.master);  // the terminal hangs up: the end of input
+  pty.master = -1;
+  EXPECT_TRUE(console->readKey().endOfInput);
+}
+
+TEST(TerminalKeys, KeysTypedBeforeTheCursorAnswerAreKept) {
+  Pty pty(10, 80);
+  pty.type("q\x1b[3;1R\x1b[A");
+  auto console = consoleOn(pty.slave, pty.slave);
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x1071}));
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x4800}));
+}
+
+TEST(TerminalKeys, FromAPipe) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  auto console = consoleOn(in[0], out[1]);
+  writeString(in[1], "y\n\x1b[A\x1b");
+  std::thread later([&] {
+    // Whether the rest comes before or after the wait for a lone Esc, the keys are the same.
+    writeString(in[1], "OP");
+    ::close(in[1]);
+  });
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x1579}));
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x1C0D}));
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x4800}));
+  later.join();
+  const KeyRead k = console->readKey();
+  if (k.keyWord == 0x011B) {
+    EXPECT_EQ(console->readKey(), (KeyRead{false, 0x184F}));  // O
+    EXPECT_EQ(console->readKey(), (KeyRead{false, 0x1950}));  // P
+  } else {
+    EXPECT_EQ(k, (KeyRead{false, 0x3B00}));  // F1
+  }
+  EXPECT_TRUE(console->readKey().endOfInput);
+  EXPECT_TRUE(console->peekKey()->endOfInput);
+  console.reset();
+  ::close(in[0]);
+  ::close(out[0]);
+  ::close(out[1]);
+}
+
+TEST(TerminalSignals, InterruptRestoresTheTerminal) {
+  Pty pty(10, 80);
+  pty.type("\x1b[3;1R");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TerminalSetup setup;
+    setup.inputFd = setup.outputFd = pty.slave;
+    TerminalParts parts = openTerminal(setup);  // with the signal handlers
+    TextConsole console(std::move(parts.renderer), std::move(parts.keys),
+                        std::make_unique<VirtualClock>());
+    console.screen().setCursorShape(0x20, 0);
+    put(console, "working", 0x1E);
+    console.readKey();
+    ::_exit(99);
+  }
+  VtScreen vt(10, 80, 2, 0);
+  // Wait (bounded) until the child reads a key in raw mode.
+  for (int i = 0; i < 10000 && pty.canonical(); ++i) {
+    vt.feed(pty.output());
+    ::usleep(1000);
+  }
+  ASSERT_FALSE(pty.canonical());
+  vt.feed(pty.output());
+  EXPECT_FALSE(vt.cursorVisible);
+  EXPECT_EQ(vt.sgr(), "0;93;44");
+  ::kill(child, SIGINT);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 10000 && done == 0; ++i) {
+    done = ::waitpid(child, &status, WNOHANG);
+    if (done == 0) ::usleep(1000);
+  }
+  if (done == 0) {
+    ::kill(child, SIGKILL);  // the interrupt did not end it
+    ::waitpid(child, &status, 0);
+    FAIL() << "still running after SIGINT";
+  }
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  EXPECT_TRUE(pty.canonical());
+  vt.feed(pty.output());
+  EXPECT_TRUE(vt.cursorVisible);
+  EXPECT_EQ(vt.sgr(), "");
+  EXPECT_EQ(vt.line(2), "working");
+  EXPECT_EQ(vt.row(), 3);
+  EXPECT_EQ(vt.column(), 0);
+}
+
+}  // namespace
+}  // namespace host

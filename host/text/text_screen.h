@@ -1,0 +1,153 @@
+// The colour text screen of a VGA in mode 3 as the BIOS and programs see it: eight pages of
+// 80x25 cells in screen memory at B800h (character byte, attribute byte), the BIOS video
+// calls (interrupt 10h), the BIOS data bytes about the display and the few adapter ports a
+// text program touches. What the visible page shows goes to a renderer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "host/text/renderer.h"
+#include "host/time/clock.h"
+
+namespace host {
+
+class TextScreen {
+ public:
+  static constexpr int kColumns = 80;
+  static constexpr int kRows = 25;
+  static constexpr int kPages = 8;
+  static constexpr std::uint16_t kSegment = 0xB800;
+  static constexpr std::uint16_t kPageBytes = 0x1000;
+  static constexpr std::uint32_t kMemoryBytes = 0x8000;
+  // A renderer sees changes at most this often while the program runs on; it always sees them
+  // before a key is awaited and at the end.
+  static constexpr std::uint64_t kPresentIntervalMicros = 100000;
+
+  // `clock` gives the BIOS tick count (0:046Ch) and paces presents; null counts 0 ticks and
+  // presents only when asked.
+  explicit TextScreen(const Clock* clock = nullptr);
+  TextScreen(const TextScreen&) = delete;
+  TextScreen& operator=(const TextScreen&) = delete;
+
+  // The renderer starts from the screen as it is now (see TextRenderer::start).
+  void setRenderer(TextRenderer* renderer);
+
+  // ---- Interrupt 10h. Pages are 0-7; a call naming another page does nothing.
+  struct Cursor {
+    std::uint8_t row = 0, column = 0;
+    std::uint8_t startLine = 6, endLine = 7;
+  };
+  struct VideoMode {
+    std::uint8_t mode = 3, columns = 80, page = 0;
+  };
+  struct EgaInfo {
+    std::uint8_t monochrome = 0;  // BH
+    std::uint8_t memory = 3;      // BL: 256 KB
+    std::uint8_t features = 0;    // CH
+    std::uint8_t switches = 9;    // CL
+  };
+  struct DisplayCombination {
+    std::uint8_t function = 0x1A;  // AL: the call is supported
+    std::uint8_t active = 0x08;    // BL: VGA with an analog colour display
+    std::uint8_t alternate = 0;    // BH: none
+  };
+
+  // 00h. Modes 2 and 3 (80x25 text) are set; bit 7 keeps screen memory. Other modes are
+  // not available here and change nothing.
+  void setMode(std::uint8_t mode);
+  // 01h: CH and CL as given (start line bit 5 switches the cursor off).
+  void setCursorShape(std::uint8_t startLine, std::uint8_t endLine);
+  // 02h. The position is stored as given, also outside the screen.
+  void setCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column);
+  // 03h.
+  Cursor cursor(std::uint8_t page) const;
+  // 05h.
+  void selectPage(std::uint8_t page);
+  // 06h and 07h on the active page: the window's corners are clipped to the screen; 0 lines,
+  // or at least the window's height, blanks the whole window in the fill attribute.
+  void scrollUp(std::uint8_t lines, std::uint8_t fillAttribute, std::uint8_t top,
+                std::uint8_t left, std::uint8_t bottom, std::uint8_t right);
+  void scrollDown(std::uint8_t lines, std::uint8_t fillAttribute, std::uint8_t top,
+                  std::uint8_t left, std::uint8_t bottom, std::uint8_t right);
+  // 08h: attribute in the high byte, character in the low byte, at the page's cursor.
+  std::uint16_t readCharacterAndAttribute(std::uint8_t page) const;
+  // 09h and 0Ah: `count` cells from the cursor on, which stays where it is. As on the PC the
+  // cells run on into the next rows of screen memory.
+  void writeCharacterAndAttribute(std::uint8_t page, std::uint8_t character,
+                                  std::uint8_t attribute, std::uint16_t count);
+  void writeCharacter(std::uint8_t page, std::uint8_t character, std::uint16_t count);
+  // 0Eh: BEL rings, BS moves left (not past column 0), LF moves down, CR to column 0; other
+  // bytes are written in the cell's present attribute and the cursor advances, wrapping at
+  // column 80. Below the last row the page scrolls up one line, filled in the attribute of
+  // the cursor's cell.
+  void teletype(std::uint8_t character, std::uint8_t page);
+  void teletype(std::uint8_t character) { teletype(character, activePage()); }
+  // 0Fh.
+  VideoMode videoMode() const;
+  // 10h/08h: the overscan (border) colour.
+  std::uint8_t borderColour() const { return 0; }
+  // 12h/10h.
+  EgaInfo egaInformation() const { return EgaInfo{}; }
+  // 12h/34h: AL 0 switches cursor emulation on, 1 off (bit 0 of 0:0487h set when off).
+  // Returns AL, 12h for a supported call.
+  std::uint8_t setCursorEmulation(std::uint8_t al);
+  // 1Ah/00h.
+  DisplayCombination displayCombination() const { return DisplayCombination{}; }
+
+  std::uint8_t activePage() const;
+
+  // ---- Memory: segment:offset of the 1 MB address space. Screen memory is B800:0000-7FFF,
+  // the BIOS data area 0:0400-04FF (40:0000-00FF); the tick count 0:046Ch-046Fh follows the
+  // clock. Elsewhere reads give FFh and writes are dropped. Words are little-endian.
+  std::uint8_t readByte(std::uint16_t segment, std::uint16_t offset) const;
+  void writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+  std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) const;
+  void writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+
+  // ---- Ports. 3D4h/3D5h: the colour CRT controller's index and registers; 3DAh: the input
+  // status, whose display-enable and vertical-retrace bits change on every read, so no wait
+  // for retrace ever lasts; 3B4h, 3B5h and 3BAh (no monochrome adapter) and other ports read
+  // FFh.
+  std::uint8_t readPort(std::uint16_t port);
+  void writePort(std::uint16_t port, std::uint8_t value);
+
+  // ---- For renderers and tests.
+  // A cell of a page: character in the low byte, attribute in the high byte.
+  std::uint16_t cell(int page, int row, int column) const;
+  ScreenView view() const;  // the active page
+  // Counts every change to what the screen shows (cells, page, cursor).
+  std::uint64_t generation() const { return generation_; }
+  // Hands the visible page to the renderer.
+  void present(PresentReason reason = PresentReason::Update);
+  // Hands the final screen to the renderer; nothing is presented after this.
+  void finish();
+
+ private:
+  std::uint32_t linear(std::uint16_t segment, std::uint16_t offset) const {
+    return (static_cast<std::uint32_t>(segment) << 4) + offset;
+  }
+  std::uint16_t biosWord(std::uint16_t at) const { return bda_[at] | (bda_[at + 1] << 8); }
+  void setBiosWord(std::uint16_t at, std::uint16_t v) {
+    bda_[at] = static_cast<std::uint8_t>(v);
+    bda_[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  }
+  std::uint32_t cursorOffset(std::uint8_t page) const;
+  void scroll(bool up, int lines, std::uint8_t fill, int top, int left, int bottom, int right);
+  void scrollPageUp(int page, std::uint8_t fill);  // the whole page by one line
+  void changed(bool visiblePageTouched);
+
+  std::array<std::uint8_t, kMemoryBytes> memory_{};
+  std::array<std::uint8_t, 256> bda_{};  // 0:0400-04FF
+  std::array<std::uint8_t, 32> crtc_{};
+  std::uint8_t crtcIndex_ = 0;
+  std::uint8_t status_ = 0;
+  const Clock* clock_;
+  TextRenderer* renderer_ = nullptr;
+  std::uint64_t generation_ = 0;
+  std::uint64_t presentedGeneration_ = ~0ull;
+  std::uint64_t lastPresentMicros_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace host
