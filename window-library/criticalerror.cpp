@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "host/dos/dos.h"
+
 #include "host/kit/kit.h"
 #include "window-library/application.h"
 #include "window-library/button.h"
@@ -179,9 +179,15 @@ CriticalErrorBox::CriticalErrorBox() {
   gCriticalErrorBox = this;
   previousHandler_ = installCriticalErrorHandler(
       [this](const CriticalErrorReport& report) { return handleCriticalError(report); });
+  // The DOS layer raises real and injected device failures; they reach the box through the
+  // program's handler.
+  previousDosHandler_ = host::Dos::current().setCriticalHandler([](const host::CriticalError& e) {
+    return criticalAnswerFor(raiseCriticalError(criticalErrorReportFor(e)));
+  });
 }
 
 CriticalErrorBox::~CriticalErrorBox() {
+  host::Dos::current().setCriticalHandler(std::move(previousDosHandler_));
   installCriticalErrorHandler(std::move(previousHandler_));
   if (gCriticalErrorBox == this) gCriticalErrorBox = previous_;
   if (gCriticalErrorDialog == dialog_) gCriticalErrorDialog = nullptr;

@@ -4,10 +4,10 @@
 // answers retry or fail. Other code reads and clears the last error code afterwards
 // (takeError); the printing code uses the same box for its own messages with other buttons.
 //
-// Lifetime: made after the application's desktop can exist (its constructor needs the
-// screen driver, mouse driver and event queue of event.h) and before the first DOS call
-// that may fail; it installs the handler and becomes gCriticalErrorBox; its destructor puts
-// back what was there before.
+// Lifetime: one box, made at start-up before the first DOS call that may fail and kept to
+// the end; it installs the handler and becomes gCriticalErrorBox, and its destructor puts
+// back what was there before. It shows itself on the desktop (gDesktop): while there is
+// none, a critical error simply fails the call.
 #pragma once
 
 #include <array>
@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "window-library/view.h"
+#include "host/dos/dos.h"
 
 class Button;
 class Dialog;
@@ -144,6 +145,7 @@ class CriticalErrorBox {
   FramedTextView* messageLine_ = nullptr;
 
   CriticalErrorHandler previousHandler_;
+  host::CriticalHandler previousDosHandler_;  // the DOS layer's handler before the box
   CriticalErrorBox* previous_ = nullptr;
 };
 

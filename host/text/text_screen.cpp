@@ -45,6 +45,7 @@ TextScreen::TextScreen(const Clock* clock) : clock_(clock) {
 void TextScreen::setRenderer(TextRenderer* renderer) {
   renderer_ = renderer;
   presentedGeneration_ = generation_;
+  keepPresented(view());
   if (renderer_ != nullptr) renderer_->start(view());
 }
 
@@ -122,9 +123,19 @@ void TextScreen::scroll(bool up, int lines, std::uint8_t fill, int top, int left
   if (lines == 0 || lines >= height) lines = height;
   const int page = activePage();
   std::uint8_t* base = memory_.data() + page * kPageBytes;
-  if (up && lines < height && top == 0 && left == 0 && bottom == kRows - 1 &&
-      right == kColumns - 1 && renderer_ != nullptr && !finished_)
+  const bool wholeScreen = up && lines < height && top == 0 && left == 0 &&
+                           bottom == kRows - 1 && right == kColumns - 1;
+  if (wholeScreen && renderer_ != nullptr && !finished_) {
+    present();
     renderer_->scrollingUp(view(), lines);
+    // The renderer has the scroll; what it shows is the kept screen moved up.
+    const std::size_t moved = 2u * lines * kColumns;
+    std::copy(presented_.begin() + moved, presented_.end(), presented_.begin());
+    for (std::size_t i = presented_.size() - moved; i < presented_.size(); i += 2) {
+      presented_[i] = kBlankCharacter;
+      presented_[i + 1] = kDefaultAttribute;
+    }
+  }
   const std::size_t rowBytes = 2u * (right - left + 1);
   auto rowAt = [&](int row) { return base + 2 * (row * kColumns + left); };
   if (up) {
@@ -261,8 +272,16 @@ void TextScreen::writeByte(std::uint16_t segment, std::uint16_t offset, std::uin
   if (a >= kScreenBase && a < kScreenBase + kMemoryBytes) {
     const std::uint32_t at = a - kScreenBase;
     if (memory_[at] == value) return;
+    const bool visible = at / kPageBytes == activePage();
+    const bool topRow = at % kPageBytes < 2u * kColumns;
+    // A program scrolling by itself moves the rows up from the top: show the screen as it
+    // was before the top row goes, so the scroll can be recognised (and none of its rows is
+    // lost to a terminal's scrollback or a pipe).
+    if (visible && topRow && changedBelowTop_) present();
     memory_[at] = value;
-    changed(at / kPageBytes == activePage());
+    const bool belowTop = changedBelowTop_;
+    changed(visible);
+    if (topRow) changedBelowTop_ = belowTop;
   } else if (a >= kBiosDataBase && a < kBiosDataBase + bda_.size()) {
     const std::uint32_t at = a - kBiosDataBase;
     if (at >= kTicks && at < kTicks + 4u) return;  // the clock owns the tick count
@@ -325,8 +344,43 @@ ScreenView TextScreen::view() const {
 void TextScreen::changed(bool visiblePageTouched) {
   if (!visiblePageTouched) return;
   ++generation_;
+  changedBelowTop_ = true;
   if (renderer_ == nullptr || clock_ == nullptr || finished_) return;
   if (clock_->nowMicros() - lastPresentMicros_ >= kPresentIntervalMicros) present();
+}
+
+void TextScreen::keepPresented(const ScreenView& v) {
+  std::copy_n(v.cells, presented_.size(), presented_.begin());
+  presentedView_ = v;
+  presentedView_.cells = presented_.data();
+  presentedPage_ = activePage();
+  changedBelowTop_ = false;
+}
+
+// The number of lines the whole visible page has moved up since the last present, as a
+// program's own scroll moves it: every row that stayed on the screen equals the row it was
+// that many lines further down, and the screen did not simply stay as it was. 0 for none.
+int TextScreen::scrolledSincePresented() const {
+  if (presentedPage_ != activePage()) return 0;
+  const std::uint8_t* now = memory_.data() + activePage() * kPageBytes;
+  const std::size_t rowBytes = 2u * kColumns;
+  auto rowsMatch = [&](int shift, int rows) {
+    return std::equal(now, now + rows * rowBytes, presented_.begin() + shift * rowBytes);
+  };
+  auto blankRow = [&](int row) {
+    for (std::size_t i = row * rowBytes; i < (row + 1) * rowBytes; i += 2) {
+      if (presented_[i] != kBlankCharacter || presented_[i + 1] != kDefaultAttribute) return false;
+    }
+    return true;
+  };
+  if (rowsMatch(0, kRows - 1)) return 0;
+  int lastContent = kRows - 1;
+  while (lastContent >= 0 && blankRow(lastContent)) --lastContent;
+  // Only rows with content tell a move: blank rows match anywhere.
+  for (int shift = 1; shift <= lastContent; ++shift) {
+    if (rowsMatch(shift, kRows - shift)) return shift;
+  }
+  return 0;
 }
 
 void TextScreen::present(PresentReason reason) {
@@ -334,13 +388,19 @@ void TextScreen::present(PresentReason reason) {
   if (reason == PresentReason::Update && presentedGeneration_ == generation_) return;
   presentedGeneration_ = generation_;
   if (clock_ != nullptr) lastPresentMicros_ = clock_->nowMicros();
-  renderer_->present(view(), reason);
+  if (const int lines = scrolledSincePresented()) renderer_->scrollingUp(presentedView_, lines);
+  const ScreenView v = view();
+  keepPresented(v);
+  renderer_->present(v, reason);
 }
 
 void TextScreen::finish() {
   if (finished_) return;
+  if (renderer_ != nullptr) {
+    if (const int lines = scrolledSincePresented()) renderer_->scrollingUp(presentedView_, lines);
+    renderer_->finish(view());
+  }
   finished_ = true;
-  if (renderer_ != nullptr) renderer_->finish(view());
 }
 
 }  // namespace host

@@ -136,6 +136,8 @@ class TextScreen {
   void scroll(bool up, int lines, std::uint8_t fill, int top, int left, int bottom, int right);
   void scrollPageUp(int page, std::uint8_t fill);  // the whole page by one line
   void changed(bool visiblePageTouched);
+  void keepPresented(const ScreenView& v);
+  int scrolledSincePresented() const;
 
   std::array<std::uint8_t, kMemoryBytes> memory_{};
   std::array<std::uint8_t, 256> bda_{};  // 0:0400-04FF
@@ -148,6 +150,12 @@ class TextScreen {
   std::uint64_t presentedGeneration_ = ~0ull;
   std::uint64_t lastPresentMicros_ = 0;
   bool finished_ = false;
+  // What the renderer was last given, to recognise a scroll a program made by moving the
+  // cells in screen memory itself.
+  std::array<std::uint8_t, 2 * kRows * kColumns> presented_{};
+  ScreenView presentedView_;
+  int presentedPage_ = -1;
+  bool changedBelowTop_ = false;  // the visible page changed outside row 0 since then
 };
 
 }  // namespace host

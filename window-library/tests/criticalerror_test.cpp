@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -377,6 +381,30 @@ TEST_F(CriticalErrorTest, DiskFaultsOfTheDosLayerReachTheBox) {
     EXPECT_EQ(shown, c.text);
     EXPECT_EQ(box->takeError(), c.answer == host::CriticalAnswer::Retry ? 0 : c.error.code);
   }
+}
+
+// A real DOS call that meets a device failure asks the box, and Retry repeats the call.
+TEST_F(CriticalErrorTest, AFailingDosCallAsksTheBoxAndRetries) {
+  const auto dir = std::filesystem::temp_directory_path() / "critical_box_dos";
+  std::filesystem::create_directories(dir);
+  { std::ofstream(dir / "DATA.TXT") << "x"; }
+  box.reset();
+  host::Dos dos(host::DriveMap::parse("C=" + dir.string()), dir.string());
+  box = std::make_unique<HookedBox>();
+  for (const auto& [steps, expected] : {std::pair<const char*, int>{"key Alt+R", 0},
+                                        std::pair<const char*, int>{"key Esc", 31}}) {
+    SCOPED_TRACE(steps);
+    std::string shown;
+    box->before = [&] { shown = box->messageLine()->text; };
+    dos.injectFault(host::Fault{host::FaultOp::Open, "DATA.TXT", EIO, 1, 0});
+    play(steps);
+    host::DosFile file;
+    EXPECT_EQ(dos.open("C:\\DATA.TXT", host::Dos::OpenMode::Read, file), expected);
+    EXPECT_EQ(shown, "\x03" "General failure (1Fh) - Drive C");
+    dos.clearFaults();
+  }
+  box.reset();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(CriticalErrorTest, NewColoursGoToTheDialogItsFrameAndTheButtons) {

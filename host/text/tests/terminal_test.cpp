@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -41,6 +40,16 @@ void writeString(int fd, std::string_view s) {
 }
 
 // A pseudo-terminal of the given size; the test plays the terminal on the master side.
+// Whether `out` holds an SGR sequence (ESC [ digits and semicolons m).
+bool hasSgr(const std::string& out) {
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    std::size_t i = at + 2;
+    while (i < out.size() && ((out[i] >= '0' && out[i] <= '9') || out[i] == ';')) ++i;
+    if (i < out.size() && out[i] == 'm') return true;
+  }
+  return false;
+}
+
 struct Pty {
   int master = -1, slave = -1;
   Pty(int rows, int columns) {
@@ -214,7 +223,8 @@ TEST(TerminalRenderer, NoColourSequencesWithNoColor) {
   put(*console, "error", 0xCF);
   console->finish();
   const std::string out = pty.output();
-  EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*m"))) << out;
+  EXPECT_FALSE(hasSgr(out)) << out;
+  EXPECT_TRUE(hasSgr("x\x1b[?25lx\x1b[0;31m"));
   vt.feed(out);
   EXPECT_EQ(vt.line(0), "error");
 
@@ -284,6 +294,38 @@ TEST(PlainRenderer, APipeGetsThePlainLines) {
   EXPECT_EQ(readAvailable(out[0]), expected);
   ::close(out[0]);
   ::close(in[0]);
+}
+
+TEST(PlainRenderer, RowsScrolledInScreenMemoryAreNotLost) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  {
+    auto console = consoleOn(-1, out[1]);
+    TextScreen& s = console->screen();
+    int row = 1;
+    for (int i = 0; i < 40; ++i) {
+      // Written straight into screen memory, scrolled by moving the rows there.
+      if (row == 25) {
+        for (int at = 0; at < 2 * 80 * 24; at += 2)
+          s.writeWord(0xB800, static_cast<std::uint16_t>(at),
+                      s.readWord(0xB800, static_cast<std::uint16_t>(at + 160)));
+        for (int at = 2 * 80 * 24; at < 2 * 80 * 25; at += 2)
+          s.writeWord(0xB800, static_cast<std::uint16_t>(at), 0x0720);
+        row = 24;
+      }
+      const std::string text = "line " + std::to_string(i);
+      for (std::size_t k = 0; k < text.size(); ++k)
+        s.writeWord(0xB800, static_cast<std::uint16_t>(2 * (80 * row + k)),
+                    static_cast<std::uint16_t>(0x0E00 | static_cast<std::uint8_t>(text[k])));
+      ++row;
+    }
+    s.setCursorPosition(0, static_cast<std::uint8_t>(row), 0);
+  }
+  ::close(out[1]);
+  std::string expected;
+  for (int i = 0; i < 40; ++i) expected += "line " + std::to_string(i) + "\n";
+  EXPECT_EQ(readAvailable(out[0]), expected);
+  ::close(out[0]);
 }
 
 TEST(TerminalKeys, FromTheTerminalInRawModeOnlyWhileAwaited) {

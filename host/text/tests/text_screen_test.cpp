@@ -38,6 +38,25 @@ struct Rig {
 
 std::string spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
+// A program's own scroll of the whole page: each row moved up word by word from the top, the
+// last row filled with blanks.
+void scrollByHand(TextScreen& s, int lines) {
+  for (int at = 0; at < 2 * 80 * (25 - lines); at += 2)
+    s.writeWord(0xB800, static_cast<std::uint16_t>(at),
+                s.readWord(0xB800, static_cast<std::uint16_t>(at + 2 * 80 * lines)));
+  for (int at = 2 * 80 * (25 - lines); at < 2 * 80 * 25; at += 2)
+    s.writeWord(0xB800, static_cast<std::uint16_t>(at), 0x0720);
+}
+
+void putByHand(TextScreen& s, int row, std::string_view text, std::uint8_t attribute) {
+  int at = 2 * 80 * row;
+  for (const char c : text) {
+    s.writeWord(0xB800, static_cast<std::uint16_t>(at),
+                static_cast<std::uint16_t>(attribute << 8 | static_cast<std::uint8_t>(c)));
+    at += 2;
+  }
+}
+
 TEST(TextScreen, StartsAsDosLeavesIt) {
   Rig rig;
   const TextScreen::Cursor c = rig.screen.cursor(0);
@@ -194,6 +213,30 @@ TEST(TextScreen, ScrollFunctions) {
   EXPECT_EQ(rig.presented(), (Lines{"row 10: ", "row 11: "}));
   s.scrollUp(9, 0x07, 10, 0, 11, 79);  // so do more lines than the window has
   EXPECT_TRUE(rig.presented().empty());
+}
+
+TEST(TextScreen, AScrollMadeInScreenMemoryIsRecognised) {
+  Rig rig;
+  TextScreen& s = rig.screen;
+  s.setCursorShape(0x20, 0);
+  for (int row = 1; row < 25; ++row) putByHand(s, row, "line " + std::to_string(row), 0x0E);
+  rig.presented();
+  scrollByHand(s, 1);
+  putByHand(s, 24, "line 25", 0x1F);
+  scrollByHand(s, 2);  // a second scroll before anything is shown: each one is seen
+  putByHand(s, 24, "line 28", 0x1F);
+  EXPECT_EQ(rig.presented(), (Lines{"scroll 1", "row 24: {1F}line 25", "scroll 2",
+                                    "row 24: {1F}line 28"}));
+  EXPECT_EQ(rig.fake.rowText(0), "{0E}line 3");
+  EXPECT_EQ(rig.fake.rowText(22), "{1F}line 25");
+
+  // Rows that only look alike do not count as a scroll.
+  Rig other;
+  other.screen.setCursorShape(0x20, 0);
+  other.presented();
+  putByHand(other.screen, 2, "text", 0x07);
+  putByHand(other.screen, 0, "x", 0x07);  // a write on the top row shows what came before
+  EXPECT_EQ(other.presented(), (Lines{"row 2: {07}text", "row 0: {07}x"}));
 }
 
 TEST(TextScreen, CursorShapeAndVisibility) {
