@@ -15,5 +15,6 @@ if [ -z "$found" ]; then
   echo "no program named '$name'; programs so far: ${programs[*]:-none yet}" >&2
   exit 2
 fi
+echo "Building (the first time takes a minute)..." >&2
 bash "$top/scripts/build.sh" "$top/build" >/dev/null
 exec "$top/build/bin/$name" "$@"

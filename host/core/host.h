@@ -11,6 +11,7 @@
 #include <string>
 #include <typeindex>
 
+#include "host/core/exit.h"
 #include "host/input/keyboard.h"
 #include "host/input/mouse.h"
 #include "host/screen/presenter.h"
@@ -40,14 +41,6 @@ struct HostOptions {
   // Headless screen, virtual clock, recorded sound: what unit tests use.
   static HostOptions forTests();
 };
-
-// Thrown to end the program through main() with this exit code (see exitProgram).
-struct ProgramExit {
-  int code = 0;
-};
-
-// Exit code of a headless run whose script ran out while the program still waited for input.
-inline constexpr int kScriptExhaustedExit = 124;
 
 class Host final : private InputSink {
  public:

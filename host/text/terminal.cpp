@@ -166,6 +166,7 @@ struct Tty {
     outputIsTty = ::isatty(outputFd) == 1;
     inputIsOutputTerminal = inputIsTty && outputIsTty && sameTerminal(inputFd, outputFd);
     handleSignals = s.handleSignals && (inputIsTty || outputIsTty);
+    ended = inputFd < 0;
     if (handleSignals) {
       if (outputIsTty) gRescue.outputFd = outputFd;
       if (inputIsTty && ::tcgetattr(inputFd, &gRescue.termios[0]) == 0)
@@ -329,7 +330,6 @@ class TerminalRenderer final : public TextRenderer {
       shadow_[i] = 0x20;
       shadow_[i + 1] = 0x07;
     }
-    if (tty_->handleSignals) setExitBytes(exitSequence(before));
   }
 
   void bell() override {

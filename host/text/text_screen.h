@@ -20,8 +20,8 @@ class TextScreen {
   static constexpr std::uint16_t kSegment = 0xB800;
   static constexpr std::uint16_t kPageBytes = 0x1000;
   static constexpr std::uint32_t kMemoryBytes = 0x8000;
-  // A renderer sees changes at most this often while the program runs on; it always sees them
-  // before a key is awaited and at the end.
+  // While the program runs on, its changes are shown at most this often, and at each scroll
+  // of the whole screen; they are always shown before a key is awaited and at the end.
   static constexpr std::uint64_t kPresentIntervalMicros = 100000;
 
   // `clock` gives the BIOS tick count (0:046Ch) and paces presents; null counts 0 ticks and
@@ -100,6 +100,9 @@ class TextScreen {
   // ---- Memory: segment:offset of the 1 MB address space. Screen memory is B800:0000-7FFF,
   // the BIOS data area 0:0400-04FF (40:0000-00FF); the tick count 0:046Ch-046Fh follows the
   // clock. Elsewhere reads give FFh and writes are dropped. Words are little-endian.
+  // A program that scrolls the visible page itself, moving the rows up in screen memory from
+  // the top, is seen to scroll as with the BIOS call: the rows leaving the top stay in a
+  // terminal's scrollback and reach a pipe.
   std::uint8_t readByte(std::uint16_t segment, std::uint16_t offset) const;
   void writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
   std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) const;
