@@ -36,8 +36,15 @@ int statEntry(int dirFd, const char* name, DirectoryEntry& out) {
 
 int listDirectory(const std::string& path, std::vector<DirectoryEntry>& out) {
   out.clear();
-  DIR* d = ::opendir(path.c_str());
-  if (d == nullptr) return errno;
+  // A directory swapped for a link since it was listed is not followed either.
+  const int dirFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dirFd < 0) return errno;
+  DIR* d = ::fdopendir(dirFd);
+  if (d == nullptr) {
+    const int error = errno;
+    ::close(dirFd);
+    return error;
+  }
   const int fd = ::dirfd(d);
   int error = 0;
   for (;;) {

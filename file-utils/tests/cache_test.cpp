@@ -1,0 +1,446 @@
+#include "file-utils/cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console_fixture.h"
+#include "host/core/exit.h"
+#include "host/dos/dos.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& content) {
+  std::ofstream(p, std::ios::binary) << content;
+}
+
+// n records "Dk" / "\Dk" in CR LF form.
+std::string numberedRecords(int n) {
+  std::string text;
+  for (int k = 0; k < n; ++k) text += "D" + std::to_string(k) + "\r\n\\D" + std::to_string(k) + "\r\n";
+  return text;
+}
+
+// Drives C: and E: over two fresh directories, the user's cache directory in a third; the
+// run state of the cache as a program sets it up, with quit ending the run.
+class DirectoryCache : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    std::random_device random;
+    base_ = fs::temp_directory_path() / ("file-utils-cache-" + std::to_string(random()));
+    fs::create_directories(base_ / "c");
+    fs::create_directories(base_ / "e");
+    fs::create_directories(base_ / "home-cache");
+    base_ = fs::canonical(base_);
+    if (const char* old = std::getenv("XDG_CACHE_HOME")) oldXdg_ = old;
+    hadXdg_ = std::getenv("XDG_CACHE_HOME") != nullptr;
+    ::setenv("XDG_CACHE_HOME", (base_ / "home-cache").c_str(), 1);
+    startIn("");
+  }
+  void TearDown() override {
+    resetDirectoryCache();
+    dos_.reset();
+    if (hadXdg_)
+      ::setenv("XDG_CACHE_HOME", oldXdg_.c_str(), 1);
+    else
+      ::unsetenv("XDG_CACHE_HOME");
+    fs::remove_all(base_);
+  }
+
+  // A new run that starts in the directory below C:'s root (relative, "" for the root).
+  void startIn(const std::string& relative) {
+    resetDirectoryCache();
+    dos_.reset();
+    host::DriveMap drives;
+    ASSERT_TRUE(drives.set('C', c().string()));
+    ASSERT_TRUE(drives.set('E', e().string()));
+    dos_ = std::make_unique<host::Dos>(drives, (c() / relative).string());
+    DirectoryCacheState& state = directoryCache();
+    state.startDrive = 'C';
+    state.startDirectory = dos().currentDirectory('C');
+    state.quit = [](int code) { throw host::ProgramExit{code}; };
+  }
+
+  fs::path c() const { return base_ / "c"; }
+  fs::path e() const { return base_ / "e"; }
+  fs::path userCache() const { return base_ / "home-cache"; }
+  host::Dos& dos() { return *dos_; }
+  std::string screenText() {
+    std::string all;
+    for (int r = 0; r < 25; ++r) all += row(r) + "\n";
+    return all;
+  }
+  void makeDirs(const fs::path& root, std::initializer_list<const char*> dirs) {
+    for (const char* d : dirs) fs::create_directories(root / d);
+  }
+
+ private:
+  fs::path base_;
+  std::unique_ptr<host::Dos> dos_;
+  std::string oldXdg_;
+  bool hadXdg_ = false;
+};
+
+TEST_F(DirectoryCache, RescanWritesTheGoldenFile) {
+  makeDirs(c(), {"DATA/OLD", "DATA/Zeta", "DATA/alpha", "B", "LETTERS.2024",
+                 "a very long directory name/nested/deeper", "\xC3\x9c" "bersicht",
+                 ".hidden/inside", "bad\x01name/inside", "back\\slash"});
+  writeFile(c() / "file.txt", "x");
+  writeFile(c() / "DATA" / "NOTE.TXT", "x");
+  fs::create_directory_symlink(c() / "DATA", c() / "link");
+  fs::create_directory_symlink(c(), c() / "DATA" / "loop");
+  startIn("DATA");
+
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
+
+  const fs::path golden = fs::path(__FILE__).parent_path() / "data" / "rescan.ZKD3.FIL";
+  const std::string want = readFile(golden);
+  ASSERT_FALSE(want.empty()) << golden;
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), want);
+
+  EXPECT_EQ(dos().currentDirectory('C'), "\\DATA");  // the start directory again
+  EXPECT_EQ(dos().currentDrive(), 'C');
+  const DirectoryCacheState& state = directoryCache();
+  EXPECT_TRUE(state.listed);
+  EXPECT_EQ(state.attempts, 1);
+  EXPECT_EQ(state.completed, 1);
+  // The finished line takes the place of the activated one.
+  const std::string text = screenText();
+  EXPECT_NE(text.find("{70}                    Bernoulli search algorithm finished......"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(DirectoryCache, RescanOfAnotherDriveLeavesItsRootCurrent) {
+  makeDirs(c(), {"DATA"});
+  makeDirs(e(), {"X/Y"});
+  startIn("DATA");
+  ASSERT_EQ(dos().changeDirectory("E:\\X\\Y"), 0);
+
+  EXPECT_EQ(rebuildDirectoryCache("e:"), 0);
+
+  EXPECT_EQ(readFile(e() / "ZKD3.FIL"), "X\r\n\\X\r\nY\r\n\\X\\Y\r\n");
+  EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
+  EXPECT_EQ(dos().currentDirectory('E'), "\\");
+  EXPECT_EQ(dos().currentDirectory('C'), "\\DATA");
+  EXPECT_EQ(dos().currentDrive(), 'C');
+
+  // The empty drive text is the current drive.
+  EXPECT_EQ(rebuildDirectoryCache(""), 0);
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "DATA\r\n\\DATA\r\n");
+}
+
+TEST_F(DirectoryCache, AtMostTwoRescansUntilReset) {
+  makeDirs(c(), {"DATA"});
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
+  fs::remove(c() / "ZKD3.FIL");
+  startConsole();
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);  // asked a third time: nothing at all
+  EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
+  EXPECT_EQ(screenText().find("Bernoulli"), std::string::npos);
+  EXPECT_EQ(directoryCache().completed, 2);
+
+  directoryCache().attempts = 0;
+  directoryCache().completed = 0;
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
+  EXPECT_TRUE(fs::exists(c() / "ZKD3.FIL"));
+}
+
+TEST_F(DirectoryCache, CreationFailureEndsTheRunWithCodeThree) {
+  makeDirs(c(), {"DATA"});
+  allocateCacheBuffer();
+  ASSERT_TRUE(directoryCache().bufferHeld());
+  directoryCache().failureColour = 0x4F;
+  dos().injectFault({host::FaultOp::Create, "ZKD3", EACCES, -1});
+
+  try {
+    rebuildDirectoryCache("C:");
+    ADD_FAILURE() << "the run went on";
+  } catch (const host::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 3);
+  }
+  EXPECT_FALSE(directoryCache().bufferHeld());
+  EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
+  const std::string text = screenText();
+  EXPECT_NE(text.find("Bernoulli search algorithm activated....."), std::string::npos) << text;
+  EXPECT_NE(text.find("{4F}trouble opening C:\\ZKD3.FIL--program terminating!"), std::string::npos)
+      << text;
+}
+
+TEST_F(DirectoryCache, FileInTheRootIsFoundWhateverItsCase) {
+  makeDirs(c(), {"DATA"});
+  writeFile(c() / "zkd3.fil", "OLD\r\n\\OLD\r\n");
+  CacheFile file;
+  ASSERT_EQ(openCacheFile('c', file), 0);
+  std::string name, path;
+  ASSERT_TRUE(file.readRecord(name, path));
+  EXPECT_EQ(path, "\\OLD");
+  file.close();
+
+  // A rescan rewrites that file instead of making a second one.
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(c())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"DATA", "zkd3.fil"}));
+  EXPECT_EQ(readFile(c() / "zkd3.fil"), "DATA\r\n\\DATA\r\n");
+}
+
+TEST_F(DirectoryCache, RecordsReadFromCrLfAndLfFiles) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::pair<std::string, std::string>> records;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF", "DATA\r\n\\DATA\r\nLETTERS8.TXT\r\n\\DATA\\LETTERS8.TXT\r\nX\r\n\\X\r\n",
+       {{"DATA", "\\DATA"}, {"LETTERS8.TXT", "\\DATA\\LETTERS8.TXT"}, {"X", "\\X"}}},
+      {"LF", "DATA\n\\DATA\nLETTERS8.TXT\n\\DATA\\LETTERS8.TXT\n",
+       {{"DATA", "\\DATA"}, {"LETTERS8.TXT", "\\DATA\\LETTERS8.TXT"}}},
+      {"mixed", "A\r\n\\A\nB\n\\B\r\n", {{"A", "\\A"}, {"B", "\\B"}}},
+      {"last line without its end", "A\r\n\\A\r\nB\r\n\\B", {{"A", "\\A"}, {"B", "\\B"}}},
+      {"last line with CR only", "A\r\n\\A\r", {{"A", "\\A"}}},
+      {"name line without path", "A\r\n\\A\r\nB\r\n", {{"A", "\\A"}}},
+      {"name line without path or end", "A\n\\A\nB", {{"A", "\\A"}}},
+      {"empty", "", {}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    writeFile(c() / "ZKD3.FIL", test.content);
+    CacheFile file;
+    ASSERT_EQ(openCacheFile('C', file), 0);
+    std::vector<std::pair<std::string, std::string>> got;
+    std::string name, path;
+    while (file.readRecord(name, path)) got.emplace_back(name, path);
+    EXPECT_EQ(got, test.records);
+  }
+}
+
+TEST_F(DirectoryCache, RecordsAcrossManyBufferFills) {
+  // Records straddle the refills of the read buffer, held or not.
+  const std::string text = numberedRecords(5000);
+  writeFile(c() / "ZKD3.FIL", text);
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "run buffer" : "own buffer");
+    if (held) allocateCacheBuffer();
+    CacheFile file;
+    ASSERT_EQ(openCacheFile('C', file), 0);
+    int k = 0;
+    std::string name, path;
+    bool inStep = true;
+    while (file.readRecord(name, path)) {
+      inStep = inStep && name == "D" + std::to_string(k) && path == "\\D" + std::to_string(k);
+      ++k;
+    }
+    EXPECT_TRUE(inStep);
+    EXPECT_EQ(k, 5000);
+  }
+  freeCacheBuffer();
+}
+
+TEST_F(DirectoryCache, AppendSkipsPathsListedBeyondAThousandRecords) {
+  const std::string text = numberedRecords(1500);
+  writeFile(c() / "ZKD3.FIL", text);
+  CacheFile file;
+  ASSERT_EQ(openCacheFile('C', file), 0);
+  EXPECT_EQ(appendCacheRecord(file, "D1400", "\\D1400"), 0);
+  EXPECT_TRUE(directoryCache().listed);
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), text);
+
+  EXPECT_EQ(appendCacheRecord(file, "NEW", "\\DATA\\NEW"), 0);
+  EXPECT_EQ(appendCacheRecord(file, "NEW", "\\DATA\\NEW"), 0);
+  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), text + "NEW\r\n\\DATA\\NEW\r\n");
+
+  // A reader after the appends sees the new record once, at the end.
+  ASSERT_EQ(openCacheFile('C', file), 0);
+  std::string name, path, last;
+  int count = 0;
+  while (file.readRecord(name, path)) {
+    ++count;
+    last = path;
+  }
+  EXPECT_EQ(count, 1501);
+  EXPECT_EQ(last, "\\DATA\\NEW");
+}
+
+TEST_F(DirectoryCache, AppendAfterALastLineWithoutItsEnd) {
+  writeFile(c() / "ZKD3.FIL", "A\n\\A");
+  CacheFile file;
+  ASSERT_EQ(openCacheFile('C', file), 0);
+  EXPECT_EQ(appendCacheRecord(file, "B", "\\B"), 0);
+  EXPECT_EQ(appendCacheRecord(file, "A", "\\A"), 0);  // listed, though without line end
+  file.close();
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "A\n\\A\r\nB\r\n\\B\r\n");
+}
+
+TEST_F(DirectoryCache, StartDirectoryRecordIsAppendedOnce) {
+  makeDirs(c(), {"DATA/OLD"});
+  const std::string text = numberedRecords(1200);  // past what one buffer holds
+  writeFile(c() / "ZKD3.FIL", text);
+  startIn("DATA/OLD");
+  ensureCurrentDirInCache();
+  EXPECT_TRUE(directoryCache().listed);
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), text + "OLD\r\n\\DATA\\OLD\r\n");
+
+  startIn("DATA/OLD");  // the next run finds it
+  ensureCurrentDirInCache();
+  EXPECT_TRUE(directoryCache().listed);
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), text + "OLD\r\n\\DATA\\OLD\r\n");
+
+  startIn("");  // the root is never listed
+  ensureCurrentDirInCache();
+  EXPECT_TRUE(directoryCache().listed);
+  CacheFile file;
+  ASSERT_EQ(openCacheFile('C', file), 0);
+  EXPECT_EQ(appendCurrentDirRecord(file), 0);
+  file.close();
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), text + "OLD\r\n\\DATA\\OLD\r\n");
+
+  fs::remove(c() / "ZKD3.FIL");  // no file: nothing happens
+  startIn("DATA");
+  ensureCurrentDirInCache();
+  EXPECT_FALSE(directoryCache().listed);
+  EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
+}
+
+TEST_F(DirectoryCache, StartUpUpdateAppendsANewDirectoryOnce) {
+  makeDirs(c(), {"DATA/OLD"});
+  startIn("DATA");
+  ASSERT_EQ(rebuildDirectoryCache("C:"), 0);
+  const std::string rescanned = readFile(c() / "ZKD3.FIL");
+  ASSERT_EQ(rescanned, "DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n");
+  // The file from a run long ago: OLD is newer than it, but listed already.
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  fs::last_write_time(c() / "ZKD3.FIL", longAgo);
+  makeDirs(c(), {"DATA/NEW DIR", "DATA/.dot", "DATA/NEW DIR/BELOW"});
+  writeFile(c() / "DATA" / "NEWFILE.TXT", "x");
+  fs::create_directory_symlink(c() / "DATA" / "OLD", c() / "DATA" / "NEWLINK");
+
+  updateCacheAtStartUp();
+  const std::string once = rescanned + "NEW DIR\r\n\\DATA\\NEW DIR\r\n";
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), once);
+  // Touched: the file's time is now.
+  EXPECT_GT(fs::last_write_time(c() / "ZKD3.FIL"), longAgo + std::chrono::hours(24 * 399));
+
+  fs::last_write_time(c() / "ZKD3.FIL", longAgo);
+  updateCacheAtStartUp();
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), once);
+
+  // A cache file newer than every directory takes nothing.
+  fs::last_write_time(c() / "ZKD3.FIL",
+                      fs::file_time_type::clock::now() + std::chrono::hours(24 * 400));
+  makeDirs(c(), {"DATA/LATER"});
+  updateCacheAtStartUp();
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), once);
+}
+
+TEST_F(DirectoryCache, StartUpUpdateInTheRootAndWithoutFile) {
+  makeDirs(c(), {"TOP"});
+  updateCacheAtStartUp();  // no file: skipped, none made
+  EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
+
+  writeFile(c() / "ZKD3.FIL", "");
+  fs::last_write_time(c() / "ZKD3.FIL",
+                      fs::file_time_type::clock::now() - std::chrono::hours(24));
+  updateCacheAtStartUp();
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "TOP\r\n\\TOP\r\n");
+}
+
+TEST_F(DirectoryCache, UserCacheDirectoryWhenTheRootIsNotWritable) {
+  makeDirs(c(), {"DATA/OLD"});
+  const std::string cRoot = c().string();
+  directoryCache().rootWritable = [cRoot](const std::string& root) { return root != cRoot; };
+
+  const CacheLocation where = cacheLocation('C');
+  EXPECT_FALSE(where.inRoot);
+  EXPECT_EQ(fs::path(where.path).parent_path(), userCache() / "pchost" / "zkd3");
+  EXPECT_EQ(where.path.find('/', (userCache() / "pchost" / "zkd3").string().size() + 1),
+            std::string::npos);  // one name, no folders made of the drive's directory
+  const CacheLocation other = cacheLocation('E');
+  EXPECT_TRUE(other.inRoot);
+  EXPECT_EQ(other.path, "E:\\ZKD3.FIL");
+
+  startIn("DATA");
+  directoryCache().rootWritable = [cRoot](const std::string& root) { return root != cRoot; };
+  ASSERT_EQ(rebuildDirectoryCache("C:"), 0);
+  EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
+  EXPECT_EQ(readFile(where.path), "DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n");
+
+  // The other program, with its own colours, comes to the same file.
+  startIn("DATA/OLD");
+  directoryCache().announceColour = 0x0E;
+  directoryCache().failureColour = 0x4E;
+  directoryCache().rootWritable = [cRoot](const std::string& root) { return root != cRoot; };
+  EXPECT_EQ(cacheLocation('c').path, where.path);
+  CacheFile file;
+  ASSERT_EQ(openCacheFile('C', file), 0);
+  std::string name, path;
+  ASSERT_TRUE(file.readRecord(name, path));
+  EXPECT_EQ(path, "\\DATA");
+  file.close();
+
+  // Updates go to that file too.
+  fs::last_write_time(where.path, fs::file_time_type::clock::now() - std::chrono::hours(24));
+  startIn("DATA");
+  directoryCache().rootWritable = [cRoot](const std::string& root) { return root != cRoot; };
+  makeDirs(c(), {"DATA/NEW"});
+  updateCacheAtStartUp();
+  EXPECT_EQ(readFile(where.path), "DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\nNEW\r\n\\DATA\\NEW\r\n");
+  EXPECT_GT(fs::last_write_time(where.path),
+            fs::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_EQ(removeCacheFile('C'), 0);
+  EXPECT_FALSE(fs::exists(where.path));
+}
+
+TEST_F(DirectoryCache, UserCacheDirectoryThatCannotTakeTheFile) {
+  makeDirs(c(), {"DATA"});
+  directoryCache().rootWritable = [](const std::string&) { return false; };
+  writeFile(userCache() / "pchost", "a file where the folder would be");
+  const std::string where = cacheLocation('C').path;
+  try {
+    rebuildDirectoryCache("C:");
+    ADD_FAILURE() << "the run went on";
+  } catch (const host::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 3);
+  }
+  const std::string text = screenText();
+  // The message names the file; a long path is cut at the screen's edge.
+  EXPECT_NE(text.find("trouble opening " + where.substr(0, 40)), std::string::npos) << text;
+}
+
+TEST_F(DirectoryCache, WriteFailureDuringRescanLeavesNoPartialFile) {
+  for (int k = 0; k < 200; ++k) fs::create_directory(c() / ("DIRECTORY" + std::to_string(k)));
+  host::Fault full;
+  full.op = host::FaultOp::Write;
+  full.pathContains = "ZKD3";
+  full.error = ENOSPC;
+  full.times = -1;
+  full.afterBytes = 1000;
+  dos().injectFault(full);
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
+  EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
+}
+
+}  // namespace
