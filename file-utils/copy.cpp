@@ -130,7 +130,7 @@ struct SignalSlot {
 // (read-only, or no plain file) is passed over with "Cannot copy " and that name.
 int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
              const std::string& destination, std::uint64_t* copiedBytes,
-             const std::string* skipName = nullptr) {
+             host::ReplaceFile::Flush flush, const std::string* skipName = nullptr) {
   if (run.buffer.size() < kCopyChunkBytes && allocateCopyBuffer(run) != 0) {
     printFileError(run, "Unable to copy file ", source);
     return kCopyOpenFailed;
@@ -159,24 +159,19 @@ int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
   }
   signalSlot.slot = host::removeOnSignal(out.file().hostPath());
 
-  std::uint64_t copied = 0;
-  char* buffer = run.buffer.data();
-  for (;;) {
-    const host::IoResult got = in.read(buffer, kCopyChunkBytes);
-    if (got.error != 0) {
-      out.abandon();
-      printFileError(run, "Unable to read file ", source);
-      return kCopyOpenFailed;
-    }
-    if (got.bytes == 0) break;
-    const host::IoResult put = out.file().write(buffer, got.bytes);
-    if (put.error != 0 || put.bytes != got.bytes) {
-      out.abandon();
-      printDiskFull(run, destination);
-      return kCopyDiskFull;
-    }
-    copied += got.bytes;
+  // In the kernel where it can; the run's buffer carries the bytes where it cannot.
+  const host::CopyOutcome moved = in.copyTo(out.file(), run.buffer.data(), kCopyChunkBytes);
+  if (moved.readError != 0) {
+    out.abandon();
+    printFileError(run, "Unable to read file ", source);
+    return kCopyOpenFailed;
   }
+  if (moved.writeError != 0) {
+    out.abandon();
+    printDiskFull(run, destination);
+    return kCopyDiskFull;
+  }
+  const std::uint64_t copied = moved.bytes;
 
   // A source that changed under the copy is not taken as copied: a move would lose data.
   std::uint64_t sizeAtEnd = 0;
@@ -194,7 +189,7 @@ int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
   // The date and time are the file's, not the copy's; a file system that cannot keep them
   // still holds the data, so that alone does not fail the copy.
   out.file().setTime(time);
-  if (out.commit() != 0) {
+  if (out.commit(flush) != 0) {
     printDiskFull(run, destination);
     return kCopyDiskFull;
   }
@@ -208,6 +203,14 @@ int openSource(const CopyRun& run, const std::string& source, host::DosFile& in)
     return kCopyOpenFailed;
   }
   return kCopyDone;
+}
+
+int copyFileFlushed(CopyRun& run, const std::string& source, const std::string& destination,
+                    std::uint64_t* copiedBytes, host::ReplaceFile::Flush flush) {
+  if (isSameFile(source, destination) != 0) return kCopySameFile;
+  host::DosFile in;
+  if (openSource(run, source, in) != kCopyDone) return kCopyOpenFailed;
+  return copyData(run, in, source, destination, copiedBytes, flush);
 }
 
 void beepUntilKey() {
@@ -379,21 +382,22 @@ int copyOneFile(CopyRun& run, const std::string& source, const std::string& dest
       case OverwriteAnswer::Yes: break;
     }
   }
-  return copyData(run, in, source, destination, copiedBytes, &foundName);
+  return copyData(run, in, source, destination, copiedBytes,
+                  host::ReplaceFile::Flush::WhenReplacing, &foundName);
 }
 
 int copyFileData(CopyRun& run, const std::string& source, const std::string& destination,
                  std::uint64_t* copiedBytes) {
-  if (isSameFile(source, destination) != 0) return kCopySameFile;
-  host::DosFile in;
-  if (openSource(run, source, in) != kCopyDone) return kCopyOpenFailed;
-  return copyData(run, in, source, destination, copiedBytes);
+  return copyFileFlushed(run, source, destination, copiedBytes,
+                         host::ReplaceFile::Flush::WhenReplacing);
 }
 
 int moveAcrossDrives(CopyRun& run, const std::string& source, const std::string& destination) {
   printProgressLine(run, source);
   std::uint64_t bytes = 0;
-  const int result = copyFileData(run, source, destination, &bytes);
+  // The source goes next: the new file must be on the disk, even where it replaces nothing.
+  const int result =
+      copyFileFlushed(run, source, destination, &bytes, host::ReplaceFile::Flush::Always);
   if (result != kCopyDone) return result;
   const CopyColours& c = run.colours;
   setTextColour(c.path);

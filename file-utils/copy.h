@@ -6,10 +6,15 @@
 // - Source and destination are compared as files (device and inode), never as strings, before
 //   anything is asked, replaced or created: hard links, case variants and drives mapped onto
 //   the same directory are all caught (kCopySameFile) and nothing is touched.
-// - The new file is written under a temporary name beside its target, flushed to the disk and
-//   renamed over the target only when it is complete, so a full disk or an interrupt leaves the
-//   old destination whole and no partial file. SIGINT, SIGTERM and SIGHUP during a copy remove
-//   the temporary file and end the process with exit code 130.
+// - The new file is written under a temporary name beside its target and renamed over the
+//   target only when it is complete, so a full disk or an interrupt leaves the old
+//   destination whole and no partial file. When it replaces an existing file, and always
+//   before a move deletes its source, it is flushed to the disk before the rename, so that a
+//   crash cannot cost the old data either; a copy to a new name is not flushed (as cp does
+//   not). SIGINT, SIGTERM and SIGHUP during a copy remove the temporary file and end the
+//   process with exit code 130.
+// - The bytes move inside the kernel where the file systems allow it, else through the run's
+//   buffer in kCopyChunkBytes reads and writes.
 // - Every read, write and close is checked, sizes are 64-bit, and the copied length is compared
 //   with the source's; a move deletes its source only after all of that succeeded.
 //
@@ -25,7 +30,7 @@
 
 #include "file-utils/messages.h"
 
-// Bytes moved per read and per write.
+// Bytes moved per read and per write where the copy cannot stay in the kernel.
 inline constexpr std::size_t kCopyChunkBytes = 32767;
 
 enum class CopyProgram { Klon, Trax1 };
@@ -119,15 +124,18 @@ int copyOneFile(CopyRun& run, const std::string& source, const std::string& dest
                 const std::string& foundName, const std::string& destinationDirectory,
                 std::uint64_t* copiedBytes = nullptr);
 
-// trax1: the copy alone; an existing destination is replaced without a question.
+// trax1: the copy alone; an existing destination is replaced without a question (and the
+// new file flushed first, as every replace is; a new name is not flushed, so a caller that
+// deletes the source afterwards goes through moveAcrossDrives).
 // kCopyDone, kCopySameFile, kCopyOpenFailed or kCopyDiskFull.
 int copyFileData(CopyRun& run, const std::string& source, const std::string& destination,
                  std::uint64_t* copiedBytes = nullptr);
 
-// trax1's move to another drive: the progress line, copyFileData, the result line (counters
-// and total updated), then the source deleted, only once the new file is complete, its length
-// checked, flushed, closed and in place ("Unable to delete old file " when that fails, and the
-// run goes on), and the chirp. kCopyDone, or copyFileData's failure with the source untouched.
+// trax1's move to another drive: the progress line, copyFileData's copy (here always flushed
+// to the disk before its rename), the result line (counters and total updated), then the
+// source deleted, only once the new file is complete, its length checked, flushed, closed and
+// in place ("Unable to delete old file " when that fails, and the run goes on), and the
+// chirp. kCopyDone, or copyFileData's failure with the source untouched.
 int moveAcrossDrives(CopyRun& run, const std::string& source, const std::string& destination);
 
 // The count right-aligned to end before column 65, with thousands commas, then " bytes "; on

@@ -1,8 +1,9 @@
 // The file copy against the system's cp on a 1 GiB file: both report MB/s, and the end of
-// the run prints their ratio (the copy is meant to reach at least 0.9 of cp's rate).
+// the run prints their ratios (to a new name the copy is meant to reach at least 0.9 of cp's
+// rate).
 //
-// The copy flushes its new file to the disk before renaming it into place; cp does not, so a
-// slow disk weighs on the copy alone.
+// To a new name neither the copy nor cp flushes to the disk. Replacing an existing file the
+// copy flushes before its rename, so that row is set against cp followed by a flush.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -58,18 +59,24 @@ Place& place() {
   return p;
 }
 
-double gCopyRate = 0, gCpRate = 0, gCpFlushedRate = 0;
+double gCopyRate = 0, gCopyReplaceRate = 0, gCpRate = 0, gCpFlushedRate = 0;
 
 double megabytesPerSecond(double seconds) {
   return static_cast<double>(kFileBytes) / 1e6 / seconds;
 }
 
 void BM_CopyFileData(benchmark::State& state) {
+  const bool replacing = state.range(0) != 0;
   Place& p = place();
   CopyRun run;
   run.program = CopyProgram::Trax1;
   allocateCopyBuffer(run);
   double best = 0;
+  fs::remove(p.dir / "TARGET.BIN");
+  if (replacing && copyFileData(run, "C:\\SOURCE.BIN", "C:\\TARGET.BIN") != kCopyDone) {
+    state.SkipWithError("the first copy failed");
+    return;
+  }
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     if (copyFileData(run, "C:\\SOURCE.BIN", "C:\\TARGET.BIN") != kCopyDone) {
@@ -78,16 +85,20 @@ void BM_CopyFileData(benchmark::State& state) {
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     best = std::max(best, megabytesPerSecond(took.count()));
-    state.PauseTiming();
-    fs::remove(p.dir / "TARGET.BIN");
-    state.ResumeTiming();
+    if (!replacing) {
+      state.PauseTiming();
+      fs::remove(p.dir / "TARGET.BIN");
+      state.ResumeTiming();
+    }
   }
+  if (replacing) fs::remove(p.dir / "TARGET.BIN");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
   state.counters["MB/s best"] = best;
-  gCopyRate = best;
+  (replacing ? gCopyReplaceRate : gCopyRate) = best;
 }
 
-// cp, then the copy flushed to the disk as copyFileData does: what the flush costs.
+// cp to a new name; and cp over an existing file, then that file flushed to the disk as
+// copyFileData does when it replaces a file.
 bool flushFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -102,6 +113,10 @@ void BM_SystemCp(benchmark::State& state) {
   const std::string source = (p.dir / "SOURCE.BIN").string();
   const std::string target = (p.dir / "TARGET.BIN").string();
   double best = 0;
+  // With the flush cp replaces a file, as the copy's flushed row does: freeing the old
+  // file's blocks is timed on both sides.
+  fs::remove(target);
+  if (flush) fs::copy_file(source, target);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
@@ -122,10 +137,13 @@ void BM_SystemCp(benchmark::State& state) {
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     best = std::max(best, megabytesPerSecond(took.count()));
-    state.PauseTiming();
-    fs::remove(target);
-    state.ResumeTiming();
+    if (!flush) {
+      state.PauseTiming();
+      fs::remove(target);
+      state.ResumeTiming();
+    }
   }
+  fs::remove(target);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileBytes));
   state.counters["MB/s best"] = best;
   (flush ? gCpFlushedRate : gCpRate) = best;
@@ -138,7 +156,13 @@ BENCHMARK(BM_SystemCp)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
-BENCHMARK(BM_CopyFileData)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_CopyFileData)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("replacing")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 
@@ -148,11 +172,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (gCopyRate > 0 && gCpRate > 0)
-    std::printf("copyFileData %.0f MB/s, cp %.0f MB/s, ratio %.2f (goal >= 0.90)\n", gCopyRate,
-                gCpRate, gCopyRate / gCpRate);
-  if (gCopyRate > 0 && gCpFlushedRate > 0)
-    std::printf("copyFileData %.0f MB/s, cp with the flush %.0f MB/s, ratio %.2f\n", gCopyRate,
-                gCpFlushedRate, gCopyRate / gCpFlushedRate);
+    std::printf("copyFileData to a new name %.0f MB/s, cp %.0f MB/s, ratio %.2f (goal >= 0.90)\n",
+                gCopyRate, gCpRate, gCopyRate / gCpRate);
+  if (gCopyReplaceRate > 0 && gCpFlushedRate > 0)
+    std::printf("copyFileData replacing (flushed) %.0f MB/s, cp with the flush %.0f MB/s, "
+                "ratio %.2f\n",
+                gCopyReplaceRate, gCpFlushedRate, gCopyReplaceRate / gCpFlushedRate);
   if (gMade) {
     Place& p = place();
     p.dos.reset();

@@ -15,23 +15,13 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "file-utils/tests/file_contents.h"
 #include "host/core/exit.h"
 #include "host/dos/dos.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& content) {
-  std::ofstream(p, std::ios::binary) << content;
-}
 
 // n records "Dk" / "\Dk" in CR LF form.
 std::string numberedRecords(int n) {

@@ -20,23 +20,13 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "file-utils/tests/file_contents.h"
 #include "host/dos/dos.h"
 #include "host/signals/signals.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& content) {
-  std::ofstream(p, std::ios::binary) << content;
-}
 
 std::string randomBytes(std::size_t n, unsigned seed) {
   std::mt19937 gen(seed);
@@ -138,22 +128,51 @@ TEST_F(FileCopy, CopiesEverySizeByteForByteWithItsDateAndTime) {
     const std::string data = randomBytes(size, static_cast<unsigned>(size));
     writeFile(c() / "DATA.BIN", data);
     setTime(c() / "DATA.BIN", 1600000000, 123456789);
-    for (const CopyProgram program : {CopyProgram::Klon, CopyProgram::Trax1}) {
-      useProgram(program);
-      fs::remove(d() / "DATA.BIN");
-      std::uint64_t copied = 99;
-      const int result =
-          program == CopyProgram::Klon
-              ? copyOneFile(run(), "C:\\DATA.BIN", "D:\\DATA.BIN", "DATA.BIN", "D:\\", &copied)
-              : copyFileData(run(), "C:\\DATA.BIN", "D:\\DATA.BIN", &copied);
-      ASSERT_EQ(result, kCopyDone);
-      EXPECT_EQ(copied, size);
-      EXPECT_EQ(readFile(d() / "DATA.BIN"), data);
-      EXPECT_EQ(mtimeOf(d() / "DATA.BIN").tv_sec, 1600000000);
-      EXPECT_EQ(mtimeOf(d() / "DATA.BIN").tv_nsec, 123456789);
-      EXPECT_EQ(namesIn(d()), std::set<std::string>{"DATA.BIN"});  // no temporary file left
+    // In the kernel, and through the run's buffer where the kernel cannot copy.
+    for (const bool inKernel : {true, false}) {
+      SCOPED_TRACE(inKernel ? "in the kernel" : "read and write");
+      dos().clearFaults();
+      if (!inKernel) dos().injectFault({host::FaultOp::CopyRange, "", EXDEV, -1});
+      for (const CopyProgram program : {CopyProgram::Klon, CopyProgram::Trax1}) {
+        useProgram(program);
+        fs::remove(d() / "DATA.BIN");
+        std::uint64_t copied = 99;
+        const int result =
+            program == CopyProgram::Klon
+                ? copyOneFile(run(), "C:\\DATA.BIN", "D:\\DATA.BIN", "DATA.BIN", "D:\\", &copied)
+                : copyFileData(run(), "C:\\DATA.BIN", "D:\\DATA.BIN", &copied);
+        ASSERT_EQ(result, kCopyDone);
+        EXPECT_EQ(copied, size);
+        EXPECT_EQ(readFile(d() / "DATA.BIN"), data);
+        EXPECT_EQ(mtimeOf(d() / "DATA.BIN").tv_sec, 1600000000);
+        EXPECT_EQ(mtimeOf(d() / "DATA.BIN").tv_nsec, 123456789);
+        EXPECT_EQ(namesIn(d()), std::set<std::string>{"DATA.BIN"});  // no temporary file left
+      }
     }
   }
+}
+
+// A copy to a new name is not flushed to the disk (a failing flush does not touch it); a
+// replace is, and so is a move's new file before its source goes.
+TEST_F(FileCopy, OnlyReplacesAndMovesAreFlushed) {
+  useProgram(CopyProgram::Trax1);
+  writeFile(c() / "A.TXT", "data");
+  dos().injectFault({host::FaultOp::Fsync, "", EIO, -1});
+  EXPECT_EQ(copyFileData(run(), "C:\\A.TXT", "D:\\NEW1.TXT"), kCopyDone);
+  useProgram(CopyProgram::Klon);
+  EXPECT_EQ(copyOneFile(run(), "C:\\A.TXT", "D:\\NEW2.TXT", "A.TXT", "D:\\"), kCopyDone);
+  EXPECT_EQ(readFile(d() / "NEW1.TXT"), "data");
+  EXPECT_EQ(readFile(d() / "NEW2.TXT"), "data");
+
+  run().all = true;
+  EXPECT_EQ(copyOneFile(run(), "C:\\A.TXT", "D:\\NEW2.TXT", "A.TXT", "D:\\"), kCopyDiskFull);
+  useProgram(CopyProgram::Trax1);
+  EXPECT_EQ(copyFileData(run(), "C:\\A.TXT", "D:\\NEW1.TXT"), kCopyDiskFull);
+  EXPECT_EQ(moveAcrossDrives(run(), "C:\\A.TXT", "D:\\MOVED.TXT"), kCopyDiskFull);
+  dos().clearFaults();
+  EXPECT_EQ(readFile(c() / "A.TXT"), "data");
+  EXPECT_EQ(namesIn(d()), (std::set<std::string>{"NEW1.TXT", "NEW2.TXT"}));
+  EXPECT_EQ(run().filesCopied, 0u);
 }
 
 TEST_F(FileCopy, ReplacingWithoutAQuestionForTrax1KeepsThePermissions) {

@@ -3,7 +3,7 @@
 # through the pick menu, and piped with the keys on standard input.
 # usage: end_to_end.sh <klon> <trax1>
 set -euo pipefail
-klon=$1 trax1=$2
+klon=$(realpath "$1") trax1=$(realpath "$2")
 work=$(mktemp -d)
 sock="pcfu-$$"
 cleanup() { tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"; }

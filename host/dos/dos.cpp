@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <new>
 #include <optional>
 
 namespace host {
@@ -322,6 +323,9 @@ int Dos::changeDirectory(const std::string& path) {
 int Dos::injected(FaultOp op, const std::string& path, const std::string& other) {
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->op != FaultOp::Any && it->op != op) continue;
+    // The in-kernel copy is no operation of its own to Any rules: they meet its reads and
+    // writes.
+    if (op == FaultOp::CopyRange && it->op != FaultOp::CopyRange) continue;
     if (!it->pathContains.empty() && path.find(it->pathContains) == std::string::npos &&
         (other.empty() || other.find(it->pathContains) == std::string::npos))
       continue;
@@ -741,6 +745,91 @@ IoResult DosFile::write(const void* data, std::size_t count) {
   return res;
 }
 
+CopyOutcome DosFile::copyTo(DosFile& to, void* buffer, std::size_t bufferSize) {
+  CopyOutcome res;
+  if (fd_ < 0) {
+    res.readError = de::kInvalidHandle;
+    return res;
+  }
+  if (to.fd_ < 0) {
+    res.writeError = de::kInvalidHandle;
+    return res;
+  }
+  // Large enough that the calls cost nothing, small enough that a signal is seen soon.
+  constexpr std::size_t kKernelChunk = std::size_t{16} << 20;
+  for (;;) {
+    // The source's read rules, met as a read meets them (with the critical-error handler).
+    const int readFailure = dos_->attempt(FaultOp::Read, drive_, false, [] { return 0; }, path_);
+    if (readFailure != 0) {
+      res.readError = dosErrorFromErrno(readFailure);
+      return res;
+    }
+    ssize_t moved = 0;
+    bool fallBack = false;
+    const int writeFailure = to.dos_->attempt(
+        FaultOp::Write, to.drive_, true,
+        [&] {
+          const off_t pos = ::lseek(to.fd_, 0, SEEK_CUR);
+          const std::uint64_t at = pos < 0 ? 0 : static_cast<std::uint64_t>(pos);
+          const Dos::WriteLimit limit = to.dos_->writeLimit(to.path_, at);
+          if (limit.error != 0) return limit.error;
+          std::size_t n = kKernelChunk;
+          if (limit.limited)
+            n = static_cast<std::size_t>(std::min<std::uint64_t>(n, limit.upTo - at));
+          int error = to.dos_->injected(FaultOp::CopyRange, path_, to.path_);
+          if (error == 0) {
+            do {
+              moved = ::copy_file_range(fd_, nullptr, to.fd_, nullptr, n, 0);
+            } while (moved < 0 && errno == EINTR);
+            if (moved < 0) error = errno;
+          }
+          if (error == ENOSPC || error == EDQUOT || error == EFBIG) return error;
+          if (error != 0) {
+            // Other file systems, kernels without the call, and errors that do not say which
+            // file failed: read and write go on from where the kernel stopped and tell.
+            moved = 0;
+            fallBack = true;
+          }
+          return 0;
+        },
+        to.path_);
+    if (writeFailure != 0) {
+      res.writeError = dosErrorFromErrno(writeFailure);
+      return res;
+    }
+    // Nothing moved: the end of the file, unless the file system only claims so (files whose
+    // size says 0); a read finds out.
+    if (fallBack || moved == 0) break;
+    res.bytes += static_cast<std::uint64_t>(moved);
+  }
+
+  std::vector<char> own;
+  if (buffer == nullptr || bufferSize == 0) {
+    try {
+      own.resize(std::size_t{64} << 10);
+    } catch (const std::bad_alloc&) {
+      res.readError = de::kOutOfMemory;
+      return res;
+    }
+    buffer = own.data();
+    bufferSize = own.size();
+  }
+  for (;;) {
+    const IoResult got = read(buffer, bufferSize);
+    if (got.error != 0) {
+      res.readError = got.error;
+      return res;
+    }
+    if (got.bytes == 0) return res;
+    const IoResult put = to.write(buffer, got.bytes);
+    res.bytes += put.bytes;
+    if (put.error != 0) {
+      res.writeError = put.error;
+      return res;
+    }
+  }
+}
+
 int DosFile::seek(std::int64_t offset, Origin origin, std::uint64_t* position) {
   if (fd_ < 0) return de::kInvalidHandle;
   const int whence = origin == Origin::Start ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
@@ -810,13 +899,20 @@ void ReplaceFile::abandon() {
   targetPath_.clear();
 }
 
-int ReplaceFile::commit() {
+int ReplaceFile::commit(Flush flush) {
   if (!active() || !file_.isOpen()) return de::kInvalidHandle;
   Dos* dos = file_.dos_;
   const char drive = file_.drive_;
   const int fd = file_.fd_;
-  int error = dos->attempt(
-      FaultOp::Fsync, drive, true, [&] { return ::fsync(fd) == 0 ? 0 : errno; }, tempPath_);
+  // Looked at now, not at the start: a file may have come under the target's name meanwhile.
+  // Anything but "it is not there" counts as there.
+  struct stat st {};
+  const bool durable =
+      flush == Flush::Always || ::lstat(targetPath_.c_str(), &st) == 0 || errno != ENOENT;
+  int error = 0;
+  if (durable)
+    error = dos->attempt(
+        FaultOp::Fsync, drive, true, [&] { return ::fsync(fd) == 0 ? 0 : errno; }, tempPath_);
   if (::close(fd) != 0 && error == 0) error = errno;
   file_.fd_ = -1;
   if (error == 0)
@@ -829,12 +925,14 @@ int ReplaceFile::commit() {
     return dosErrorFromErrno(error);
   }
   // Make the new name itself durable; a failure here no longer endangers the old data.
-  const std::size_t slash = targetPath_.rfind('/');
-  const std::string dir = slash == 0 ? "/" : targetPath_.substr(0, slash);
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+  if (durable) {
+    const std::size_t slash = targetPath_.rfind('/');
+    const std::string dir = slash == 0 ? "/" : targetPath_.substr(0, slash);
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      ::fsync(dirFd);
+      ::close(dirFd);
+    }
   }
   tempPath_.clear();
   targetPath_.clear();

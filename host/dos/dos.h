@@ -99,9 +99,12 @@ struct DiskSpace {
 // an operation on a Linux path containing pathContains fails
 // with errno value error, the next `times` times (negative: every time). A Write rule lets
 // writes through until the file holds afterBytes bytes (the write that crosses the mark is
-// cut short there) and fails the writes after that.
+// cut short there) and fails the writes after that. DosFile::copyTo honours Read rules on
+// its source and Write rules on its destination as reads and writes do; a CopyRange rule
+// (matched on either file, never by Any) fails its in-kernel copy call itself.
 enum class FaultOp {
-  Any, Open, Create, Read, Write, Fsync, Rename, Link, Delete, ReadDir, Stat, SetTime, FreeSpace
+  Any, Open, Create, Read, Write, Fsync, Rename, Link, Delete, ReadDir, Stat, SetTime, FreeSpace,
+  CopyRange
 };
 struct Fault {
   FaultOp op = FaultOp::Any;
@@ -125,6 +128,13 @@ struct CriticalError {
 };
 enum class CriticalAnswer { Retry, Fail };
 using CriticalHandler = std::function<CriticalAnswer(const CriticalError&)>;
+
+// What DosFile::copyTo reports.
+struct CopyOutcome {
+  std::uint64_t bytes = 0;  // bytes copied, also when an error is set
+  int readError = 0;        // DOS error reading the source
+  int writeError = 0;       // DOS error writing the destination; kDiskFull when it ran out of room
+};
 
 class Dos;
 
@@ -151,6 +161,11 @@ class DosFile {
   int getTime(FileTime& out) const;
   int setTime(const FileTime& time);
   int close();
+  // Copies from this file's position to its end into `to` at its position, both positions
+  // moving on. The bytes move inside the kernel (copy_file_range) where the file systems
+  // allow it, else through buffer (bufferSize bytes; null: one of its own) by read and write.
+  // Errors are those of read and write, on the side that failed.
+  CopyOutcome copyTo(DosFile& to, void* buffer = nullptr, std::size_t bufferSize = 0);
   // The Linux path the file was opened under.
   const std::string& hostPath() const { return path_; }
 
@@ -175,10 +190,16 @@ class ReplaceFile {
   ReplaceFile(const ReplaceFile&) = delete;
   ReplaceFile& operator=(const ReplaceFile&) = delete;
 
+  // When commit flushes the new file (and then the directory) to the disk. Always: a move
+  // deletes its source next. WhenReplacing: only when a file of the target's name is there
+  // to be replaced, so that a crash never trades a whole old file for a partial new one; a
+  // file under a new name needs no flush for that.
+  enum class Flush { Always, WhenReplacing };
+
   bool active() const { return !tempPath_.empty(); }
   DosFile& file() { return file_; }
-  // Flushes to the disk, closes and renames over the target.
-  int commit();
+  // Flushes to the disk (as flush says), closes and renames over the target.
+  int commit(Flush flush = Flush::Always);
   void abandon();
 
  private:

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +20,21 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A screen row as the fake renderer describes it, without its "{XX}" colour marks.
+std::string withoutColourMarks(const std::string& row) {
+  std::string plain;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == '{' && i + 3 < row.size() && row[i + 3] == '}' &&
+        std::isxdigit(static_cast<unsigned char>(row[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(row[i + 2]))) {
+      i += 3;
+      continue;
+    }
+    plain += row[i];
+  }
+  return plain;
+}
 
 // Drives C: and E: over two fresh directories; the run starts in C:\SRC, which holds
 // A.TXT, B.TXT and C.DOC. Each klon() call is one run of the program on a fake screen with
@@ -95,11 +110,11 @@ class Klon : public ::testing::Test {
   // Every row the run showed, in order, with the colour marks of describeRow.
   std::vector<std::string> rawLines() {
     std::vector<std::string> history, rows(25);
-    static const std::regex rowLine("^row ([0-9]+): (.*)$");
     for (const std::string& t : fake_->transcript()) {
-      std::smatch m;
-      if (std::regex_match(t, m, rowLine)) {
-        rows[std::stoi(m[1])] = m[2];
+      const std::size_t colon = t.find(": ");
+      if (t.rfind("row ", 0) == 0 && colon != std::string::npos && colon > 4 &&
+          t.find_first_not_of("0123456789", 4) == colon) {
+        rows[static_cast<std::size_t>(std::stoi(t.substr(4, colon - 4)))] = t.substr(colon + 2);
       } else if (t.rfind("scroll ", 0) == 0) {
         const int n = std::stoi(t.substr(7));
         for (int k = 0; k < n; ++k) history.push_back(rows[k]);
@@ -114,10 +129,9 @@ class Klon : public ::testing::Test {
     return history;
   }
   std::vector<std::string> lines() {
-    static const std::regex mark("\\{[0-9A-F]{2}\\}");
     std::vector<std::string> plain;
     for (const std::string& l : rawLines()) {
-      std::string p = std::regex_replace(l, mark, "");
+      std::string p = withoutColourMarks(l);
       while (!p.empty() && p.back() == ' ') p.pop_back();
       plain.push_back(p);
     }

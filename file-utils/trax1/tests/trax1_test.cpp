@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "file-utils/tests/console_fixture.h"
+#include "file-utils/tests/file_contents.h"
 #include "host/dos/dos.h"
 
 namespace fs = std::filesystem;
@@ -21,13 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Args = std::vector<std::string>;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Drives C: and D: over two fresh directories; each run gets a fresh console with its keys
 // and a fresh DOS started in the directory given.

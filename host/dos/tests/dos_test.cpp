@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -590,6 +592,197 @@ TEST_F(DosTree, CriticalErrorsAskTheHandler) {
   DosFile f;
   EXPECT_EQ(dos.open("C:\\new.txt", Dos::OpenMode::Read, f), de::kDiskFull);
   EXPECT_EQ(calls, 0);
+}
+
+// ---- Copying between open files.
+
+std::string patterned(std::size_t n, unsigned seed) {
+  std::string s(n, '\0');
+  std::uint32_t x = seed * 2654435761u + 1;
+  for (char& ch : s) {
+    x = x * 1664525u + 1013904223u;
+    ch = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+class DosCopy : public DosTree {
+ protected:
+  // Opens c/SRC.BIN holding data and a new d/OUT.BIN.
+  void open(const std::string& data) {
+    put("c/SRC.BIN", data);
+    Dos& dos = start();
+    ASSERT_EQ(dos.open("C:\\SRC.BIN", Dos::OpenMode::Read, in_), 0);
+    ASSERT_EQ(dos.create("D:\\OUT.BIN", out_), 0);
+  }
+  DosFile in_, out_;
+};
+
+// Every size in the kernel and through read and write (the in-kernel call refused as by
+// another file system), with a buffer of the caller's or the file's own; copying starts at
+// both files' positions and moves them on.
+TEST_F(DosCopy, CopiesFromThePositionToTheEndBothWays) {
+  const std::size_t sizes[] = {0, 1, 32767, 200000, (std::size_t{33} << 20) + 7};
+  const struct {
+    const char* what;
+    int refusal;  // errno of the in-kernel call, 0: it works
+    std::size_t buffer;
+  } ways[] = {
+      {"in the kernel", 0, 0},
+      {"other file systems, own buffer", EXDEV, 0},
+      {"no such call, odd buffer", ENOSYS, 32767},
+      {"not supported", EOPNOTSUPP, 1000},
+      {"unsuitable files", EINVAL, 4096},
+  };
+  for (const std::size_t size : sizes) {
+    const std::string data = patterned(size, static_cast<unsigned>(size));
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(way.what) + ", " + std::to_string(size) + " bytes");
+      open("ab" + data);
+      if (way.refusal != 0) dos_->injectFault({FaultOp::CopyRange, "", way.refusal, -1});
+      std::vector<char> buffer(way.buffer);
+      ASSERT_EQ(in_.seek(2, DosFile::Origin::Start), 0);
+      ASSERT_EQ(out_.write("head", 4).bytes, 4u);
+      const CopyOutcome r = in_.copyTo(out_, way.buffer ? buffer.data() : nullptr, way.buffer);
+      EXPECT_EQ(r.readError, 0);
+      EXPECT_EQ(r.writeError, 0);
+      EXPECT_EQ(r.bytes, size);
+      std::uint64_t at = 0;
+      EXPECT_EQ(in_.seek(0, DosFile::Origin::Current, &at), 0);
+      EXPECT_EQ(at, size + 2);
+      EXPECT_EQ(out_.seek(0, DosFile::Origin::Current, &at), 0);
+      EXPECT_EQ(at, size + 4);
+      // At the end there is nothing more to copy.
+      const CopyOutcome again = in_.copyTo(out_);
+      EXPECT_EQ(again.bytes + static_cast<unsigned>(again.readError + again.writeError), 0u);
+      EXPECT_EQ(out_.close(), 0);
+      EXPECT_TRUE(get("d/OUT.BIN") == "head" + data);
+      EXPECT_EQ(in_.copyTo(out_).writeError, de::kInvalidHandle);
+      in_.close();
+      EXPECT_EQ(in_.copyTo(out_).readError, de::kInvalidHandle);
+    }
+  }
+}
+
+// A full disk stops the copy exactly where the fault layer puts it, in the kernel and
+// through read and write; a failing source is a read error, and an error of the in-kernel
+// call that names no side is tried again by read and write, which tell.
+TEST_F(DosCopy, FailuresAreReportedOnTheSideThatFailed) {
+  const std::string data = patterned(300000, 9);
+  const struct {
+    const char* what;
+    std::vector<Fault> faults;
+    int readError, writeError;
+    std::uint64_t bytes;
+  } cases[] = {
+      {"full after 100000 bytes", {{FaultOp::Write, "OUT", ENOSPC, -1, 100000}}, 0, de::kDiskFull,
+       100000},
+      {"full at once", {{FaultOp::Write, "OUT", ENOSPC, -1, 0}}, 0, de::kDiskFull, 0},
+      {"quota", {{FaultOp::Write, "OUT", EDQUOT, -1, 5}}, 0, de::kDiskFull, 5},
+      {"too large", {{FaultOp::Write, "OUT", EFBIG, -1, 65536}}, 0, de::kDiskFull, 65536},
+      {"full, through read and write",
+       {{FaultOp::CopyRange, "", EXDEV, -1}, {FaultOp::Write, "OUT", ENOSPC, -1, 100000}}, 0,
+       de::kDiskFull, 100000},
+      {"the kernel's own disk full", {{FaultOp::CopyRange, "", ENOSPC, 1}}, 0, de::kDiskFull, 0},
+      {"the kernel's own file too large", {{FaultOp::CopyRange, "", EFBIG, 1}}, 0, de::kDiskFull,
+       0},
+      {"source fails", {{FaultOp::Read, "SRC", EIO, 1}}, de::kGeneralFailure, 0, 0},
+      {"source fails, through read and write",
+       {{FaultOp::CopyRange, "", EXDEV, -1}, {FaultOp::Read, "SRC", EIO, 1}},
+       de::kGeneralFailure, 0, 0},
+      {"source fails after the kernel's error",
+       {{FaultOp::CopyRange, "", EIO, 1}, {FaultOp::Read, "SRC", EIO, 1}}, de::kGeneralFailure,
+       0, 0},
+      {"the kernel's error alone", {{FaultOp::CopyRange, "", EIO, 1}}, 0, 0, 300000},
+      {"an Any rule on the destination", {{FaultOp::Any, "OUT", ENOSPC, 1}}, 0, de::kDiskFull, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(data);
+    for (const Fault& f : c.faults) dos_->injectFault(f);
+    const CopyOutcome r = in_.copyTo(out_);
+    EXPECT_EQ(r.readError, c.readError);
+    EXPECT_EQ(r.writeError, c.writeError);
+    EXPECT_EQ(r.bytes, c.bytes);
+    std::uint64_t held = 0;
+    EXPECT_EQ(out_.size(held), 0);
+    EXPECT_EQ(held, c.bytes);
+    dos_->clearFaults();
+    out_.close();
+    EXPECT_TRUE(get("d/OUT.BIN") == data.substr(0, c.bytes));
+  }
+}
+
+// Device errors go to the critical-error handler with the side that failed.
+TEST_F(DosCopy, DeviceErrorsAskTheHandlerForTheirSide) {
+  open(patterned(100000, 4));
+  std::vector<bool> writing;
+  dos_->setCriticalHandler([&](const CriticalError& e) {
+    writing.push_back(e.writing);
+    return CriticalAnswer::Retry;
+  });
+  dos_->injectFault({FaultOp::Read, "SRC", EIO, 1});
+  dos_->injectFault({FaultOp::Write, "OUT", EIO, 1, 50000});
+  const CopyOutcome r = in_.copyTo(out_);
+  EXPECT_EQ(r.readError, 0);
+  EXPECT_EQ(r.writeError, 0);
+  EXPECT_EQ(r.bytes, 100000u);
+  EXPECT_EQ(writing, (std::vector<bool>{false, true}));
+}
+
+// The kernel's file size limit (SIGXFSZ ignored, as a Dos sets up) ends the copy at the limit
+// as a full disk.
+TEST_F(DosCopy, AFileSizeLimitIsADiskFull) {
+  open(patterned(300000, 5));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const struct rlimit limit = {65536, 65536};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const CopyOutcome r = in_.copyTo(out_);
+    ::_exit(r.writeError == de::kDiskFull && r.readError == 0 && r.bytes == 65536 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(fs::file_size(at("d/OUT.BIN")), 65536u);
+}
+
+// Flush::WhenReplacing flushes (and so can fail on the flush) only over an existing file.
+TEST_F(DosTree, SafeReplaceFlushesWhenItReplaces) {
+  put("c/OLD.TXT", "old data");
+  Dos& dos = start();
+  const struct {
+    const char* path;
+    ReplaceFile::Flush flush;
+    int commitError;
+  } cases[] = {
+      {"C:\\OLD.TXT", ReplaceFile::Flush::WhenReplacing, de::kGeneralFailure},
+      {"C:\\OLD.TXT", ReplaceFile::Flush::Always, de::kGeneralFailure},
+      {"C:\\NEW.TXT", ReplaceFile::Flush::Always, de::kGeneralFailure},
+      {"C:\\NEW.TXT", ReplaceFile::Flush::WhenReplacing, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ReplaceFile rf;
+    ASSERT_EQ(dos.beginReplace(c.path, rf), 0);
+    ASSERT_EQ(rf.file().write("new", 3).bytes, 3u);
+    dos.injectFault({FaultOp::Fsync, "", EIO, -1});
+    EXPECT_EQ(rf.commit(c.flush), c.commitError);
+    dos.clearFaults();
+  }
+  EXPECT_EQ(get("c/OLD.TXT"), "old data");
+  EXPECT_EQ(get("c/NEW.TXT"), "new");
+  EXPECT_EQ(listing("c"), (std::vector<std::string>{"NEW.TXT", "OLD.TXT"}));
+
+  // A file that came under the name after the start is replaced as a file: flushed.
+  ReplaceFile rf;
+  ASSERT_EQ(dos.beginReplace("C:\\LATE.TXT", rf), 0);
+  put("c/LATE.TXT", "came meanwhile");
+  dos.injectFault({FaultOp::Fsync, "", EIO, -1});
+  EXPECT_EQ(rf.commit(ReplaceFile::Flush::WhenReplacing), de::kGeneralFailure);
+  EXPECT_EQ(get("c/LATE.TXT"), "came meanwhile");
 }
 
 }  // namespace
