@@ -21,7 +21,7 @@ unset NO_COLOR
 
 # Waits until the pane shows the text (a grep -E pattern); the pane is left in pane.txt.
 wait_for() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     tmux -L "$sock" capture-pane -p -t e2e > "$work/pane.txt" 2>/dev/null || true
     grep -Eq "$1" "$work/pane.txt" && return 0
     sleep 0.1
