@@ -11,6 +11,7 @@
 #include "window-library/event.h"
 #include "window-library/screen.h"
 #include "window-library/textview.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace {
 
@@ -69,26 +70,16 @@ class Vetoer : public View {
   int times_;
 };
 
-class AppTest : public ::testing::Test {
+class AppTest : public LibraryTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-  MouseDriver mouse;
-  EventQueue queue;
   std::unique_ptr<TestApp> app;
 
   void SetUp() override {
-    setVideoMode(18, 0);
+    LibraryTest::SetUp();
     app = std::make_unique<TestApp>();
   }
   void TearDown() override { app.reset(); }
 
-  void script(const std::string& text) {
-    std::string error;
-    const std::string timed =
-        "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + text;
-    ASSERT_TRUE(h.script().parse(timed, &error)) << error;
-  }
   void post(std::uint16_t what, std::uint16_t code) {
     Event e;
     e.what = what;
@@ -111,7 +102,7 @@ TEST_F(AppTest, EventLoopDoesIdleWorkTurnsHotKeysIntoCommandsAndEndsOnQuit) {
   app->disableCommand(1006);
   rec->seen.clear();
 
-  script("key a F2 F3 F4 F5\nwait 3\nkey Alt+X\n");
+  play("key a F2 F3 F4 F5\nwait 3\nkey Alt+X\n");
   EXPECT_EQ(app->run(), kQuitResult);
 
   const std::vector<Seen> expected = {
@@ -132,7 +123,7 @@ TEST_F(AppTest, QuitEndsTheRunOnlyWhenEveryViewAcceptsIt) {
   app->insert(rec);
   app->hotKeys->push(new CommandEntry(kAltX, kCmdQuit));
 
-  script("key Alt+X\nwait 2\nkey b\nwait 2\nkey Alt+X\n");
+  play("key Alt+X\nwait 2\nkey b\nwait 2\nkey Alt+X\n");
   EXPECT_EQ(app->run(), kQuitResult);
   EXPECT_EQ(veto->asked, 2);
   ASSERT_EQ(rec->seen.size(), 3u);

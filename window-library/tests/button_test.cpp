@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "host/core/host.h"
-#include "host/core/script.h"
 #include "host/kit/kit.h"
 #include "window-library/application.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
 #include "window-library/window.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace {
 
@@ -21,11 +21,6 @@ const FrameColours kFrameColours{15, 10, 15, 4, 10};
 const ButtonColours kColours{15, 10, 0, 4, 8, 1, 14};
 constexpr int kButtonColour = 11;
 constexpr Command kOk = 1001, kCancel = 1002;
-
-class TestApplication : public Application {
- public:
-  std::string defaultHelpText() override { return {}; }
-};
 
 // Stands for an editor: the current view that uses every key, Enter too.
 class KeyEater : public View {
@@ -58,28 +53,14 @@ class HeldButton : public Button {
 
 // A dialog, not run modally, with a default "~O~K" and a "~C~ancel" button; the commands
 // the buttons post are collected instead of dispatched.
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public DesktopTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-  MouseDriver mouse;
-  EventQueue queue;
-  std::unique_ptr<TestApplication> app;
-  Desktop* desktop = nullptr;
   Dialog* dialog = nullptr;
   Button* ok = nullptr;
   Button* cancel = nullptr;
   std::vector<Command> posted;
   std::vector<void*> postedInfo;
 
-  void SetUp() override {
-    setVideoMode(18, 0);
-    app = std::make_unique<TestApplication>();
-    desktop = new Desktop(0, 0, 640, 440, 7);
-    gDesktop = desktop;
-    app->insert(desktop);
-  }
-  void TearDown() override { app.reset(); }
 
   // The dialog is complete before it goes on the desktop, so its contents become active with
   // it. `last` (if any) is inserted after the buttons and is the current view.
@@ -96,12 +77,6 @@ class ButtonTest : public ::testing::Test {
     desktop->insert(dialog);
   }
 
-  void play(const std::string& steps) {
-    std::string error;
-    const std::string timed =
-        "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + steps;
-    ASSERT_TRUE(h.script().parse(timed, &error)) << error;
-  }
   std::vector<Command> run(const std::string& steps) {
     posted.clear();
     postedInfo.clear();

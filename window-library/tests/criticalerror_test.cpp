@@ -12,7 +12,6 @@
 #include <string>
 
 #include "host/core/host.h"
-#include "host/core/script.h"
 #include "host/dos/dos.h"
 #include "window-library/application.h"
 #include "window-library/button.h"
@@ -20,13 +19,9 @@
 #include "window-library/framedtextview.h"
 #include "window-library/screen.h"
 #include "window-library/window.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace {
-
-class TestApplication : public Application {
- public:
-  std::string defaultHelpText() override { return {}; }
-};
 
 // The box with its hooks open to the test.
 class HookedBox : public CriticalErrorBox {
@@ -66,36 +61,19 @@ CriticalErrorReport outOfPaper() {
 
 const std::string kNotReadyText = "\x03" "Drive not ready (15h) - Drive A";
 
-class CriticalErrorTest : public ::testing::Test {
+class CriticalErrorTest : public DesktopTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-  MouseDriver mouse;
-  EventQueue queue;
-  std::unique_ptr<TestApplication> app;
-  Desktop* desktop = nullptr;
   std::unique_ptr<HookedBox> box;
 
+  // Tests play their steps also when they expect no dialog: a dialog waiting for input then
+  // ends the run (exit 124) instead of waiting for ever.
   void SetUp() override {
-    setVideoMode(18, 0);
-    app = std::make_unique<TestApplication>();
-    desktop = new Desktop(0, 0, 640, 440, 7);
-    gDesktop = desktop;
-    app->insert(desktop);
+    DesktopTest::SetUp();
     box = std::make_unique<HookedBox>();
   }
   void TearDown() override {
     box.reset();
-    app.reset();
-  }
-
-  // Also when a test expects no dialog: a dialog waiting for input then ends the run
-  // (exit 124) instead of waiting for ever.
-  void play(const std::string& steps) {
-    std::string error;
-    const std::string timed =
-        "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + steps;
-    ASSERT_TRUE(h.script().parse(timed, &error)) << error;
+    DesktopTest::TearDown();
   }
 
   // Where the box puts its first (slot 0) or second button, centred in the desktop.

@@ -7,22 +7,17 @@
 #include <string>
 
 #include "host/core/host.h"
-#include "host/core/script.h"
 #include "window-library/application.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
 #include "window-library/window.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace {
 
 // Title text 14 on title background 4, so the title's pixels can be told apart.
 const FrameColours kFrameColours{15, 10, 14, 4, 12};
 constexpr int kWindowColour = 7;
-
-class TestApplication : public Application {
- public:
-  std::string defaultHelpText() override { return {}; }
-};
 
 class WatchedWindow : public Window {
  public:
@@ -34,24 +29,11 @@ class WatchedWindow : public Window {
   bool* gone_;
 };
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public DesktopTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-  MouseDriver mouse;
-  EventQueue queue;
-  std::unique_ptr<TestApplication> app;
-  Desktop* desktop = nullptr;
   bool gone = false;
 
-  void SetUp() override {
-    setVideoMode(18, 0);
-    app = std::make_unique<TestApplication>();
-    desktop = new Desktop(0, 0, 640, 440, 1);
-    gDesktop = desktop;
-    app->insert(desktop);
-  }
-  void TearDown() override { app.reset(); }
+  void SetUp() override { openDesktop(1); }
 
   // A 300 by 200 window at (100, 60) of the desktop: its frame's screen origin is (101, 81).
   Window* addWindow(WindowFlags flags, const char* title = "Test") {
@@ -62,12 +44,6 @@ class FrameTest : public ::testing::Test {
     return win;
   }
 
-  void play(const std::string& steps) {
-    std::string error;
-    const std::string timed =
-        "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + steps;
-    ASSERT_TRUE(h.script().parse(timed, &error)) << error;
-  }
   void runUntilIdle() {
     int idle = 0;
     while (idle < 8) {

@@ -10,6 +10,7 @@
 #include "host/kit/kit.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace {
 
@@ -35,14 +36,9 @@ class Spy : public View {
   Log& log_;
 };
 
-class GroupTest : public ::testing::Test {
+class GroupTest : public LibraryTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-  MouseDriver mouse;
-  EventQueue queue;
 
-  void SetUp() override { setVideoMode(18, 0); }
 };
 
 // Inserted bottom to top: early, cur (the current child), late, both, plain.

@@ -13,6 +13,7 @@
 #include "window-library/application.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace {
 
@@ -60,14 +61,9 @@ class HintApp : public Application {
   }
 };
 
-class TextTest : public ::testing::Test {
+class TextTest : public LibraryTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-  MouseDriver mouse;
-  EventQueue queue;
 
-  void SetUp() override { setVideoMode(18, 0); }
 };
 
 // The program's layout: status line across the bottom, a desktop with one focused view.

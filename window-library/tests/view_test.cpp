@@ -12,6 +12,7 @@
 #include "window-library/event.h"
 #include "window-library/group.h"
 #include "window-library/screen.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace {
 
@@ -33,22 +34,10 @@ class DragBox : public View {
   }
 };
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public LibraryTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-  MouseDriver mouse;
-  EventQueue queue;
 
-  void SetUp() override { setVideoMode(18, 0); }
 
-  // Script steps count from the clock's origin; start them from now.
-  void script(const std::string& text) {
-    std::string error;
-    const std::string timed =
-        "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + text;
-    ASSERT_TRUE(h.script().parse(timed, &error)) << error;
-  }
 };
 
 // A root group of the whole screen with a child area (the "desktop") at y 30.
@@ -230,7 +219,7 @@ TEST_F(DragTest, MouseMovesAndResizesTheView) {
     box->origin = Point(100, 100);
     box->size = Point(79, 59);
     box->contextsWhileDragging.clear();
-    script("move 150 150\ndown left\nmove 160 155\nmove 180 170\nwait 2\nup left\nwait 2\n");
+    play("move 150 150\ndown left\nmove 160 155\nmove 180 170\nwait 2\nup left\nwait 2\n");
     Event press = nextOfKind(kEventMouse);
     ASSERT_EQ(press.code & 2, 2);
     box->drag(press, c.mode);
@@ -243,7 +232,7 @@ TEST_F(DragTest, MouseMovesAndResizesTheView) {
 }
 
 TEST_F(DragTest, MouseDragStartedAfterTheReleaseDoesNothing) {
-  script("move 150 150\ndown left\nwait 1\nup left\nwait 2\n");
+  play("move 150 150\ndown left\nwait 1\nup left\nwait 2\n");
   const Event press = nextOfKind(kEventMouse);
   nextOfKind(kEventMouse);  // the release
   const int draws = box->draws;
@@ -256,7 +245,7 @@ TEST_F(DragTest, MouseDragStartedAfterTheReleaseDoesNothing) {
 // The release may never reach the queue (a full queue drops it, another loop may take it);
 // the drag still ends once the button is seen up instead of waiting for it forever.
 TEST_F(DragTest, MouseDragEndsWhenTheButtonIsUpWithoutItsRelease) {
-  script("move 150 150\ndown left\nwait 2\nmove 170 160\nwait 2\nup left\nwait 4\n");
+  play("move 150 150\ndown left\nwait 2\nmove 170 160\nwait 2\nup left\nwait 4\n");
   const Event press = nextOfKind(kEventMouse);
   h.mouse().setEventHandler(0, {});  // from here on no mouse event is queued
   EXPECT_NO_THROW(box->drag(press, kDragMove));
@@ -285,7 +274,7 @@ TEST_F(DragTest, KeysMoveAndResizeAndEscPutsTheBoundsBack) {
     box->origin = Point(100, 100);
     box->size = Point(79, 59);
     box->contextsWhileDragging.clear();
-    script(std::string(c.keys) + "\nwait 2\n");
+    play(std::string(c.keys) + "\nwait 2\n");
     Event start;
     start.what = kEventCommand;
     start.code = kCmdMove;

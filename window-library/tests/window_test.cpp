@@ -6,21 +6,16 @@
 #include <string>
 
 #include "host/core/host.h"
-#include "host/core/script.h"
 #include "window-library/application.h"
 #include "window-library/button.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace {
 
 const FrameColours kFrameColours{15, 10, 15, 4, 10};
 const ButtonColours kButtonColours{15, 10, 0, 4, 10, 0, 14};
-
-class TestApplication : public Application {
- public:
-  std::string defaultHelpText() override { return {}; }
-};
 
 // A window that reports its own destruction.
 class WatchedWindow : public Window {
@@ -34,23 +29,9 @@ class WatchedWindow : public Window {
 };
 
 // The application with its desktop (screen y 20 to 459) on the headless host.
-class WindowTest : public ::testing::Test {
+class WindowTest : public DesktopTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-  MouseDriver mouse;
-  EventQueue queue;
-  std::unique_ptr<TestApplication> app;
-  Desktop* desktop = nullptr;
 
-  void SetUp() override {
-    setVideoMode(18, 0);
-    app = std::make_unique<TestApplication>();
-    desktop = new Desktop(0, 0, 640, 440, 7);
-    gDesktop = desktop;
-    app->insert(desktop);
-  }
-  void TearDown() override { app.reset(); }
 
   Window* addWindow(int x, int y, int w, int h, WindowFlags flags) {
     auto* win = new Window(x, y, w, h, 7, "Test", kFrameColours);
@@ -59,13 +40,6 @@ class WindowTest : public ::testing::Test {
     return win;
   }
 
-  // Steps are stamped from now on, so nothing that already happened makes them due at once.
-  void play(const std::string& steps) {
-    std::string error;
-    const std::string timed =
-        "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + steps;
-    ASSERT_TRUE(h.script().parse(timed, &error)) << error;
-  }
   void post(std::uint16_t what, std::uint16_t code) {
     Event e;
     e.what = what;
