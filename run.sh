@@ -16,5 +16,12 @@ if [ -z "$found" ]; then
   exit 2
 fi
 echo "Building (the first time takes a minute)..." >&2
-bash "$top/scripts/build.sh" "$top/build" >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! bash "$top/scripts/build.sh" "$top/build" >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "The build failed; the messages above say why." >&2
+  exit 1
+fi
+rm -f "$log"; trap - EXIT
 exec "$top/build/bin/$name" "$@"
