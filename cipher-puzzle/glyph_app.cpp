@@ -5,6 +5,8 @@
 #include "window-library/screen.h"
 #include "window-library/textview.h"
 
+namespace glyphant {
+
 GlyphApp::GlyphApp() {
   setName("GlyphApp");
   hotKeys->push(new CommandEntry(0x2D00, kCmdQuit));  // Alt-X
@@ -27,3 +29,5 @@ GlyphApp::GlyphApp() {
 }
 
 std::string GlyphApp::defaultHelpText() { return "Glyphant  (C) 1995 Dara Quint"; }
+
+}  // namespace glyphant

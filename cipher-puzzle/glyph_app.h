@@ -6,6 +6,8 @@
 
 #include "window-library/application.h"
 
+namespace glyphant {
+
 // The program's commands.
 inline constexpr Command kCmdAbout = 1000;
 inline constexpr Command kCmdShowHelp = 1002;
@@ -26,3 +28,5 @@ class GlyphApp : public Application {
 
   std::string defaultHelpText() override;
 };
+
+}  // namespace glyphant

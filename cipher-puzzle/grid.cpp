@@ -11,6 +11,8 @@
 #include "window-library/group.h"
 #include "window-library/screen.h"
 
+namespace glyphant {
+
 char gPuzzleText[kPuzzleTextMax + 1] = {};
 char gPuzzleCode[kPuzzleTextMax + 1] = {};
 std::uint8_t gGridShape = kGridTriangle;
@@ -197,3 +199,5 @@ void GridWindow::draw() {
   kit.setColor(savedColour);
   showMouse();
 }
+
+}  // namespace glyphant

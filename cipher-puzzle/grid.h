@@ -8,6 +8,8 @@
 
 #include "window-library/view.h"
 
+namespace glyphant {
+
 inline constexpr int kPuzzleTextMax = 30;
 
 inline constexpr std::uint8_t kGridTriangle = 0;
@@ -69,3 +71,5 @@ class GridWindow : public View {
   bool isValid(Command command) override;
   void draw() override;
 };
+
+}  // namespace glyphant

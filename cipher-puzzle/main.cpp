@@ -5,11 +5,11 @@ int main(int argc, char** argv) {
   int code = 0;
   try {
     host::Host host(host::HostOptions::fromEnvironment("glyphant"));
-    code = runGlyphant(argc, argv);
+    code = glyphant::runGlyphant(argc, argv);
   } catch (const host::ProgramExit& exit) {
     code = exit.code;
   }
   // After the host is gone, so the window has closed and the text lands at the prompt.
-  printExitMessage();
+  glyphant::printExitMessage();
   return code;
 }

@@ -13,6 +13,8 @@
 #include "window-library/screen.h"
 #include "window-library/textview.h"
 
+namespace glyphant {
+
 std::uint16_t gExitMessage = kExitNone;
 std::uint16_t gForceVga = 0;
 std::uint16_t gSoundOn = 1;
@@ -202,3 +204,5 @@ int runGlyphant(int argc, char** argv) {
   application.reset();
   return 0;
 }
+
+}  // namespace glyphant

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace glyphant {
+
 // gNoMouse ("/NOMOUSE") lives in window-library/screen.h, as setVideoMode reads it.
 
 // The text printed at exit.
@@ -45,3 +47,5 @@ void printExitMessage();
 // Runs the program on the current host: start-up, the application's event loop until it
 // quits. Returns 0; the other ends leave through host::ProgramExit.
 int runGlyphant(int argc, char** argv);
+
+}  // namespace glyphant

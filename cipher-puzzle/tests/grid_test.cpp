@@ -15,6 +15,8 @@
 #include "window-library/group.h"
 #include "window-library/screen.h"
 
+namespace glyphant {
+
 namespace {
 
 constexpr std::uint16_t kFrameColours[5] = {15, 10, 15, 4, 10};
@@ -324,3 +326,5 @@ TEST_F(GridTest, DrawingLeavesThePointersShowCountAsItFoundIt) {
 }
 
 }  // namespace
+
+}  // namespace glyphant

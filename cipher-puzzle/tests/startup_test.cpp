@@ -12,6 +12,8 @@
 #include "window-library/application.h"
 #include "window-library/screen.h"
 
+namespace glyphant {
+
 namespace {
 
 const char* const kUsage =
@@ -206,3 +208,5 @@ TEST_F(StartupTest, ClosingTheWindowTakesTheQuitPath) {
 }
 
 }  // namespace
+
+}  // namespace glyphant
