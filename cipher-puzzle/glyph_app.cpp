@@ -7,6 +7,18 @@
 
 namespace glyphant {
 
+using winlib::CommandEntry;
+using winlib::Desktop;
+using winlib::Rect;
+using winlib::StatusLine;
+using winlib::gDesktop;
+using winlib::gMaxX;
+using winlib::gMaxY;
+using winlib::gStatusLine;
+using winlib::kCmdMenu;
+using winlib::kCmdMove;
+using winlib::kCmdQuit;
+
 GlyphApp::GlyphApp() {
   setName("GlyphApp");
   hotKeys->push(new CommandEntry(0x2D00, kCmdQuit));  // Alt-X

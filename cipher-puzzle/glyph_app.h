@@ -8,6 +8,10 @@
 
 namespace glyphant {
 
+// The window library's names that glyphant's declarations build on.
+using winlib::Application;
+using winlib::Command;
+
 // The program's commands.
 inline constexpr Command kCmdAbout = 1000;
 inline constexpr Command kCmdShowHelp = 1002;

@@ -13,6 +13,11 @@
 
 namespace glyphant {
 
+using winlib::Point;
+using winlib::drawBevel;
+using winlib::hideMouse;
+using winlib::showMouse;
+
 char gPuzzleText[kPuzzleTextMax + 1] = {};
 char gPuzzleCode[kPuzzleTextMax + 1] = {};
 std::uint8_t gGridShape = kGridTriangle;

@@ -10,6 +10,10 @@
 
 namespace glyphant {
 
+// The window library's names that glyphant's declarations build on.
+using winlib::Command;
+using winlib::View;
+
 inline constexpr int kPuzzleTextMax = 30;
 
 inline constexpr std::uint8_t kGridTriangle = 0;

@@ -15,6 +15,22 @@
 
 namespace glyphant {
 
+using winlib::CriticalErrorBox;
+using winlib::Event;
+using winlib::EventQueue;
+using winlib::MouseDriver;
+using winlib::ScreenDriver;
+using winlib::gEventQueue;
+using winlib::gNoMouse;
+using winlib::kCmdQuit;
+using winlib::kEventCommand;
+using winlib::kStateVisible;
+using winlib::libraryMajorVersion;
+using winlib::libraryMinorVersion;
+using winlib::libraryRevision;
+using winlib::setVideoMode;
+using winlib::showMouse;
+
 std::uint16_t gExitMessage = kExitNone;
 std::uint16_t gForceVga = 0;
 std::uint16_t gSoundOn = 1;

@@ -5,6 +5,8 @@
 #include "window-library/screen.h"
 #include "window-library/textview.h"
 
+namespace winlib {
+
 Application* gApplication = nullptr;
 StatusLine* gStatusLine = nullptr;
 MenuBar* gMenuBar = nullptr;
@@ -220,3 +222,5 @@ std::uint16_t Desktop::runModal(View* view) {
   if (view != nullptr && view->owner != this) redraw();
   return result;
 }
+
+}  // namespace winlib

@@ -11,6 +11,8 @@
 
 #include "window-library/group.h"
 
+namespace winlib {
+
 class MenuBar;
 class StatusLine;
 class Desktop;
@@ -103,3 +105,5 @@ class Desktop : public Group {
   void handleEvent(Event& event) override;
   std::uint16_t runModal(View* view) override;
 };
+
+}  // namespace winlib

@@ -7,6 +7,8 @@
 #include "window-library/group.h"
 #include "window-library/screen.h"
 
+namespace winlib {
+
 namespace {
 
 constexpr KeyCode kKeyEnter = 0x1C0D;
@@ -191,3 +193,5 @@ void Button::draw() {
   if (fontHeight != 0) setFontHeight(gRowHeight);
   showMouse();
 }
+
+}  // namespace winlib

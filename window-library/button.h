@@ -12,6 +12,8 @@
 
 #include "window-library/view.h"
 
+namespace winlib {
+
 // c0, c1: bevel pair (c0 on top and left of the raised bevel), c1 also the focus rectangle;
 // c2: label of an enabled button; c3: its hot letter; c4: label and hot letter of a disabled
 // button; c5: outline rectangles; c6: not used by the button.
@@ -47,3 +49,5 @@ class Button : public View {
   void trackMouse();
   void postCommand();
 };
+
+}  // namespace winlib

@@ -12,6 +12,8 @@
 #include "window-library/framedtextview.h"
 #include "window-library/window.h"
 
+namespace winlib {
+
 CriticalErrorBox* gCriticalErrorBox = nullptr;
 
 namespace {
@@ -340,3 +342,5 @@ std::string CriticalErrorBox::formatMessage(int index, std::uint16_t extendedCod
   }
   return out;
 }
+
+}  // namespace winlib

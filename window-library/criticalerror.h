@@ -19,14 +19,16 @@
 #include "window-library/view.h"
 #include "host/dos/dos.h"
 
-class Button;
-class Dialog;
-class FramedTextView;
-
 namespace host {
 struct CriticalError;
 enum class CriticalAnswer;
 }  // namespace host
+
+namespace winlib {
+
+class Button;
+class Dialog;
+class FramedTextView;
 
 inline constexpr Command kCmdRetry = 4;
 
@@ -150,3 +152,5 @@ class CriticalErrorBox {
 };
 
 extern CriticalErrorBox* gCriticalErrorBox;
+
+}  // namespace winlib

@@ -6,6 +6,8 @@
 #include "host/core/host.h"
 #include "host/kit/kit.h"
 
+namespace winlib {
+
 EventQueue* gEventQueue = nullptr;
 MouseDriver* gMouseDriver = nullptr;
 
@@ -352,3 +354,5 @@ std::uint16_t altKeyCode(char character) {
     return static_cast<std::uint16_t>((kFirstDigitScan + at) << 8);
   return 0;
 }
+
+}  // namespace winlib

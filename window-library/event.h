@@ -19,6 +19,8 @@
 #include "host/input/mouse.h"
 #include "window-library/geometry.h"
 
+namespace winlib {
+
 enum EventKind : std::uint16_t {
   kEventNone = 0,
   kEventKey = 1,
@@ -202,3 +204,5 @@ void showMouseNow();                               // uncounted show
 // Alt+letter and Alt+digit key codes and their characters; 0 where there is none.
 char altKeyLetter(std::uint16_t keyCode);
 std::uint16_t altKeyCode(char character);
+
+}  // namespace winlib

@@ -7,6 +7,8 @@
 #include "window-library/screen.h"
 #include "window-library/window.h"
 
+namespace winlib {
+
 namespace {
 
 // The title band: presses above or below it may only resize.
@@ -214,3 +216,5 @@ void Frame::draw() {
   kit.setColor(saved);
   showMouse();
 }
+
+}  // namespace winlib

@@ -8,6 +8,8 @@
 
 #include "window-library/view.h"
 
+namespace winlib {
+
 class Window;
 
 // c0, c1: bevel pair (c0 on top and left of a raised bevel); c2: title text and c3: title
@@ -42,3 +44,5 @@ class Frame : public View {
   // Follows the pointer until the left button is released; true when released over the box.
   bool trackBox(bool (Frame::*hit)(int, int), void (Frame::*drawBox)(bool));
 };
+
+}  // namespace winlib

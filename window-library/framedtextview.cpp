@@ -3,6 +3,8 @@
 #include "window-library/event.h"
 #include "window-library/screen.h"
 
+namespace winlib {
+
 FramedTextView::FramedTextView(const Rect& bounds, int textColour, int c, int bevelColourA,
                                int bevelColourB, std::string_view text, int style, int width,
                                int ownFontHeight)
@@ -29,3 +31,5 @@ void FramedTextView::draw() {
   drawBevel(colour2, colour3, bevelStyle, s.x, s.y, s.x + size.x, s.y + size.y, bevelWidth);
   showMouse();
 }
+
+}  // namespace winlib

@@ -7,6 +7,8 @@
 
 #include "window-library/textview.h"
 
+namespace winlib {
+
 class FramedTextView : public TextView {
  public:
   // The bevel's colour pair is kept in the text view's spare colours (colour2 is A, colour3
@@ -20,3 +22,5 @@ class FramedTextView : public TextView {
 
   void draw() override;
 };
+
+}  // namespace winlib

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace winlib {
+
 struct Point {
   std::int16_t x = 0, y = 0;
 
@@ -52,3 +54,5 @@ struct Rect {
     y2 = std::min(y2, o.y2);
   }
 };
+
+}  // namespace winlib

@@ -5,6 +5,8 @@
 #include "host/kit/kit.h"
 #include "window-library/event.h"
 
+namespace winlib {
+
 namespace {
 
 constexpr ViewState kPassedDown = kStateVisible | kStateDragging | kStateActive | kStateKeyDrag;
@@ -332,3 +334,5 @@ void Group::setState(ViewState bits, bool on, bool redraw) {
       if (c->state & kStateVisible) c->setState(kStateAppBit, on, redraw);
   if ((bits & kStateActive) && redraw) this->redraw();
 }
+
+}  // namespace winlib

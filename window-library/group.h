@@ -12,6 +12,8 @@
 
 #include "window-library/view.h"
 
+namespace winlib {
+
 // makeCurrent modes.
 inline constexpr int kCurrentNormal = 0;
 inline constexpr int kCurrentKeepOld = 1;   // the old current child keeps kStateSelected
@@ -74,3 +76,5 @@ class Group : public View {
   // kinds).
   void deliver(View* child, Event& event);
 };
+
+}  // namespace winlib

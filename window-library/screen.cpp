@@ -7,6 +7,8 @@
 #include "host/kit/kit.h"
 #include "window-library/event.h"
 
+namespace winlib {
+
 std::int16_t gMaxX = 0;
 std::int16_t gMaxY = 0;
 std::int16_t gVideoMode = 0;
@@ -151,3 +153,5 @@ void copyToScreen(const Rect& clip, int sx1, int sy1, int sx2, int sy2, int dx, 
     kit.transfer(sx1 + lead, sx2 - trail, sy1, sy2, dx + lead, dy2, sourcePage,
                  destinationPage);
 }
+
+}  // namespace winlib

@@ -12,6 +12,8 @@
 
 #include "window-library/geometry.h"
 
+namespace winlib {
+
 extern std::int16_t gMaxX;       // last x of the screen (639 in mode 18)
 extern std::int16_t gMaxY;       // last y of the screen (479 in mode 18)
 extern std::int16_t gVideoMode;  // current mode as the kit reports it
@@ -49,3 +51,5 @@ void drawBevel(int colourA, int colourB, int style, int x1, int y1, int x2, int 
 // (dx, dy), clipped to the screen and to `clip` (inclusive screen corners).
 void copyToScreen(const Rect& clip, int sx1, int sy1, int sx2, int sy2, int dx, int dy,
                   int sourcePage, int destinationPage);
+
+}  // namespace winlib

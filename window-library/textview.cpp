@@ -6,6 +6,8 @@
 #include "window-library/group.h"
 #include "window-library/screen.h"
 
+namespace winlib {
+
 // ---- TextView ------------------------------------------------------------------------
 
 TextView::TextView(const Rect& bounds, int textColourIndex, int colourIndex,
@@ -93,3 +95,5 @@ void StatusLine::draw() {
 int libraryMajorVersion() { return 1; }
 int libraryMinorVersion() { return 53; }
 int libraryRevision() { return 1; }
+
+}  // namespace winlib

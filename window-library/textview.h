@@ -9,6 +9,8 @@
 
 #include "window-library/view.h"
 
+namespace winlib {
+
 class TextView : public View {
  public:
   // bounds: x, y, width, height. fontHeight 0 draws with the screen's row height.
@@ -45,3 +47,5 @@ class StatusLine : public View {
 int libraryMajorVersion();  // 1
 int libraryMinorVersion();  // 53
 int libraryRevision();      // 1
+
+}  // namespace winlib

@@ -8,6 +8,8 @@
 #include "window-library/group.h"
 #include "window-library/screen.h"
 
+namespace winlib {
+
 View* gModalView = nullptr;
 
 namespace {
@@ -416,3 +418,5 @@ Composer::~Composer() {
   kit.setColor(savedColour_);
   showMouse();
 }
+
+}  // namespace winlib

@@ -14,6 +14,8 @@
 #include "window-library/event.h"
 #include "window-library/geometry.h"
 
+namespace winlib {
+
 using ViewState = std::uint16_t;
 using ViewOptions = std::uint16_t;
 using HelpContext = std::uint16_t;
@@ -206,3 +208,5 @@ class Composer {
   int savedColour_ = 0;
   bool ownFont_ = false;
 };
+
+}  // namespace winlib

@@ -1,5 +1,7 @@
 #include "window-library/window.h"
 
+namespace winlib {
+
 namespace {
 
 constexpr KeyCode kKeyTab = 0x0F09;
@@ -201,3 +203,5 @@ void Dialog::handleEvent(Event& event) {
     }
   }
 }
+
+}  // namespace winlib

@@ -11,6 +11,8 @@
 #include "window-library/frame.h"
 #include "window-library/group.h"
 
+namespace winlib {
+
 using WindowFlags = std::uint16_t;
 inline constexpr WindowFlags kWinCloseBox = 1;
 inline constexpr WindowFlags kWinZoomBox = 2;
@@ -71,3 +73,5 @@ class Dialog : public Window {
 
   void handleEvent(Event& event) override;
 };
+
+}  // namespace winlib

@@ -19,6 +19,8 @@ namespace glyphant {
 
 namespace {
 
+using namespace winlib;
+
 constexpr std::uint16_t kFrameColours[5] = {15, 10, 15, 4, 10};
 constexpr int kBackground = 11;
 

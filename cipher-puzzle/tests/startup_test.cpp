@@ -16,6 +16,8 @@ namespace glyphant {
 
 namespace {
 
+using namespace winlib;
+
 const char* const kUsage =
     "Glyphant v1.00\n"
     "by Dara Quint\n"

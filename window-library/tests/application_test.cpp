@@ -13,6 +13,8 @@
 #include "window-library/textview.h"
 #include "window-library/tests/library_fixture.h"
 
+namespace winlib {
+
 namespace {
 
 constexpr KeyCode kAltX = 0x2D00, kF2 = 0x3C00, kF3 = 0x3D00, kF4 = 0x3E00, kF5 = 0x3F00;
@@ -328,3 +330,5 @@ TEST_F(AppTest, DestroyingTheApplicationTakesItsPartsInOrder) {
 }
 
 }  // namespace
+
+}  // namespace winlib

@@ -14,6 +14,8 @@
 #include "window-library/window.h"
 #include "window-library/tests/library_fixture.h"
 
+namespace winlib {
+
 namespace {
 
 const FrameColours kFrameColours{15, 10, 15, 4, 10};
@@ -296,3 +298,5 @@ TEST_F(ButtonTest, FocusedButtonShowsItsFocusRectangle) {
 }
 
 }  // namespace
+
+}  // namespace winlib

@@ -21,6 +21,8 @@
 #include "window-library/window.h"
 #include "window-library/tests/library_fixture.h"
 
+namespace winlib {
+
 namespace {
 
 // The box with its hooks open to the test.
@@ -440,3 +442,5 @@ TEST_F(CriticalErrorTest, FramedTextViewDrawsItsBevelByStyleAndTheTextInside) {
 }
 
 }  // namespace
+
+}  // namespace winlib

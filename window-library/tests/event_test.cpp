@@ -8,6 +8,8 @@
 #include "host/core/host.h"
 #include "window-library/screen.h"
 
+namespace winlib {
+
 // The record's bytes as other code reads and writes them.
 static_assert(offsetof(EventRecord, what) == 0);
 static_assert(offsetof(EventRecord, time) == 2);
@@ -299,3 +301,5 @@ TEST(AltKeys, LettersAndDigits) {
 }
 
 }  // namespace
+
+}  // namespace winlib

@@ -13,6 +13,8 @@
 #include "window-library/window.h"
 #include "window-library/tests/library_fixture.h"
 
+namespace winlib {
+
 namespace {
 
 // Title text 14 on title background 4, so the title's pixels can be told apart.
@@ -281,3 +283,5 @@ TEST_F(FrameTest, InactiveFrameShowsNoBoxesAndUnderlinesItsTitle) {
 }
 
 }  // namespace
+
+}  // namespace winlib

@@ -12,6 +12,8 @@
 #include "window-library/screen.h"
 #include "window-library/tests/library_fixture.h"
 
+namespace winlib {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -414,3 +416,5 @@ TEST_F(GroupTest, ResizeGrowsAndMovesTheChildrenThatAskForIt) {
 }
 
 }  // namespace
+
+}  // namespace winlib

@@ -13,6 +13,8 @@
 #include "window-library/event.h"
 #include "window-library/screen.h"
 
+namespace winlib {
+
 // An application without help texts.
 class TestApplication : public Application {
  public:
@@ -56,3 +58,5 @@ class DesktopTest : public LibraryTest {
     app->insert(desktop);
   }
 };
+
+}  // namespace winlib

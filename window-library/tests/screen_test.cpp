@@ -8,6 +8,8 @@
 #include "host/core/host.h"
 #include "host/kit/kit.h"
 
+namespace winlib {
+
 namespace {
 
 constexpr int kW = 640, kH = 480;
@@ -181,3 +183,5 @@ TEST(LabelLength, MarksDoNotCount) {
 }
 
 }  // namespace
+
+}  // namespace winlib

@@ -15,6 +15,8 @@
 #include "window-library/screen.h"
 #include "window-library/tests/library_fixture.h"
 
+namespace winlib {
+
 namespace {
 
 // Reads `count` characters of one colour off page 0, cells 8 pixels apart from (x, top).
@@ -190,3 +192,5 @@ TEST(LibraryVersion, IsOnePointFiftyThreeRevisionOne) {
 }
 
 }  // namespace
+
+}  // namespace winlib

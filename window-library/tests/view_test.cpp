@@ -14,6 +14,8 @@
 #include "window-library/screen.h"
 #include "window-library/tests/library_fixture.h"
 
+namespace winlib {
+
 namespace {
 
 class ViewTestApp : public Application {
@@ -319,3 +321,5 @@ TEST_F(ViewTest, ComposedViewReachesThePageOnlyInsideItsClip) {
 }
 
 }  // namespace
+
+}  // namespace winlib

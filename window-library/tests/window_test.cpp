@@ -12,6 +12,8 @@
 #include "window-library/screen.h"
 #include "window-library/tests/library_fixture.h"
 
+namespace winlib {
+
 namespace {
 
 const FrameColours kFrameColours{15, 10, 15, 4, 10};
@@ -310,3 +312,5 @@ TEST_F(DialogTest, ButtonsEndTheModalRun) {
 }
 
 }  // namespace
+
+}  // namespace winlib
