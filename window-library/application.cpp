@@ -2,6 +2,7 @@
 
 #include "host/kit/kit.h"
 #include "window-library/event.h"
+#include "window-library/menubar.h"
 #include "window-library/screen.h"
 #include "window-library/textview.h"
 
@@ -75,11 +76,10 @@ Application::Application() : Group(0, 0, gMaxX + 1, gMaxY + 1, 0) {
 }
 
 Application::~Application() {
-  // The menu bar's class comes later in the library; it is one of the children, found by
-  // its address (single inheritance keeps the View at the start of the object).
+  // The bar goes through the child list, so only while it is still one of the children.
   if (gMenuBar != nullptr) {
     for (View* c = first; c != nullptr; c = c->next) {
-      if (static_cast<void*>(c) == static_cast<void*>(gMenuBar)) {
+      if (c == gMenuBar) {
         destroyView(c);
         break;
       }

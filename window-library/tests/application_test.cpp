@@ -9,6 +9,7 @@
 #include "host/core/host.h"
 #include "host/core/script.h"
 #include "window-library/event.h"
+#include "window-library/menubar.h"
 #include "window-library/screen.h"
 #include "window-library/textview.h"
 #include "window-library/tests/library_fixture.h"
@@ -297,6 +298,12 @@ class NotedStatusLine : public StatusLine {
   ~NotedStatusLine() override { gGone->push_back("status line"); }
 };
 
+class NotedMenuBar : public MenuBar {
+ public:
+  NotedMenuBar() : MenuBar(0, 0, 640, 30, 3) {}
+  ~NotedMenuBar() override { gGone->push_back("menu bar"); }
+};
+
 class NotedDesktop : public Desktop {
  public:
   NotedDesktop() : Desktop(0, 30, 640, 420, 2) {}
@@ -308,7 +315,7 @@ TEST_F(AppTest, DestroyingTheApplicationTakesItsPartsInOrder) {
   gGone = &gone;
   NotedDesktop* desktop = new NotedDesktop;
   NotedStatusLine* status = new NotedStatusLine;
-  Noted* bar = new Noted("menu bar");
+  NotedMenuBar* bar = new NotedMenuBar;
   app->insert(desktop);
   app->insert(status);
   app->insert(bar);
@@ -316,8 +323,7 @@ TEST_F(AppTest, DestroyingTheApplicationTakesItsPartsInOrder) {
   desktop->insert(new Noted("window"));
   gDesktop = desktop;
   gStatusLine = status;
-  // The menu bar is found among the children by its address.
-  gMenuBar = reinterpret_cast<MenuBar*>(static_cast<View*>(bar));
+  gMenuBar = bar;
 
   app.reset();
   EXPECT_EQ(gone, (std::vector<std::string>{"menu bar", "status line", "window", "desktop",
@@ -326,6 +332,21 @@ TEST_F(AppTest, DestroyingTheApplicationTakesItsPartsInOrder) {
   EXPECT_EQ(gMenuBar, nullptr);
   EXPECT_EQ(gStatusLine, nullptr);
   EXPECT_EQ(gDesktop, nullptr);
+  gGone = nullptr;
+}
+
+// A bar the application does not hold is left to whoever does; the global forgets it.
+TEST_F(AppTest, AMenuBarThatIsNoChildOutlivesTheApplication) {
+  std::vector<std::string> gone;
+  gGone = &gone;
+  auto bar = std::make_unique<NotedMenuBar>();
+  gMenuBar = bar.get();
+
+  app.reset();
+  EXPECT_TRUE(gone.empty());
+  EXPECT_EQ(gMenuBar, nullptr);
+  bar.reset();
+  EXPECT_EQ(gone, std::vector<std::string>{"menu bar"});
   gGone = nullptr;
 }
 
