@@ -365,9 +365,8 @@ TEST_F(CriticalErrorTest, DiskFaultsOfTheDosLayerReachTheBox) {
 
 // A real DOS call that meets a device failure asks the box, and Retry repeats the call.
 TEST_F(CriticalErrorTest, AFailingDosCallAsksTheBoxAndRetries) {
-  const auto dir = std::filesystem::temp_directory_path() / "critical_box_dos";
-  std::filesystem::create_directories(dir);
-  { std::ofstream(dir / "DATA.TXT") << "x"; }
+  const TempDir dir("winlib-critical-box-dos");
+  { std::ofstream(dir.path() / "DATA.TXT") << "x"; }
   box.reset();
   host::Dos dos(host::DriveMap::parse("C=" + dir.string()), dir.string());
   box = std::make_unique<HookedBox>();
@@ -384,7 +383,6 @@ TEST_F(CriticalErrorTest, AFailingDosCallAsksTheBoxAndRetries) {
     dos.clearFaults();
   }
   box.reset();
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(CriticalErrorTest, NewColoursGoToTheDialogItsFrameAndTheButtons) {

@@ -7,6 +7,7 @@
 
 #include "host/core/host.h"
 #include "window-library/screen.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace winlib {
 
@@ -21,13 +22,9 @@ static_assert(offsetof(EventRecord, y) == 16);
 
 namespace {
 
-class InputTest : public ::testing::Test {
+// Each test installs the input hooks itself, with the setVideoMode it needs.
+class InputTest : public LibraryDriversTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-  MouseDriver mouse;
-  EventQueue queue;
-
   Event take() {
     Event e;
     queue.get(e);

@@ -1,11 +1,17 @@
-// Fixtures of the window library's tests: the headless host with the library's drivers, and
-// the application with its desktop.
+// Fixtures of the window library's tests: the headless host with the library's drivers, the
+// application with its desktop, and a temporary directory for tests that need real files.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <random>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "host/core/host.h"
 #include "host/core/script.h"
@@ -21,16 +27,14 @@ class TestApplication : public Application {
   std::string defaultHelpText() override { return {}; }
 };
 
-// The headless host with the library's screen and mouse drivers and its event queue, in
-// video mode 18.
-class LibraryTest : public ::testing::Test {
+// The headless host with the library's screen and mouse drivers and its event queue, still
+// in the start-up text mode: the input hooks go in with the test's first setVideoMode.
+class LibraryDriversTest : public ::testing::Test {
  protected:
   host::Host h{host::HostOptions::forTests()};
   ScreenDriver screen;
   MouseDriver mouse;
   EventQueue queue;
-
-  void SetUp() override { setVideoMode(18, 0); }
 
   // Script steps count from the clock's origin; these begin on the next tick.
   void play(const std::string& steps) {
@@ -39,6 +43,12 @@ class LibraryTest : public ::testing::Test {
         "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + steps;
     ASSERT_TRUE(h.script().parse(timed, &error)) << error;
   }
+};
+
+// The same in video mode 18, with the input hooks installed.
+class LibraryTest : public LibraryDriversTest {
+ protected:
+  void SetUp() override { setVideoMode(18, 0); }
 };
 
 // The application with its desktop (screen y 20 to 459).
@@ -57,6 +67,39 @@ class DesktopTest : public LibraryTest {
     gDesktop = desktop;
     app->insert(desktop);
   }
+};
+
+// A directory of its own under the system's temporary directory, removed with everything in
+// it when the guard goes, also when the test fails or throws. Each guard makes a new name, so
+// tests running at the same time never share a directory.
+class TempDir {
+ public:
+  explicit TempDir(std::string_view prefix) {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::filesystem::path candidate =
+          base / (std::string(prefix) + "-" + std::to_string(random()));
+      // True only for the call that made it: a name already taken is never reused.
+      if (std::filesystem::create_directory(candidate)) {
+        path_ = std::move(candidate);
+        return;
+      }
+    }
+    throw std::runtime_error("no new temporary directory under " + base.string());
+  }
+  ~TempDir() {
+    std::error_code ignored;  // nothing left to report to once the test is over
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string string() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
 };
 
 }  // namespace winlib

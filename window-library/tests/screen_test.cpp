@@ -7,6 +7,7 @@
 
 #include "host/core/host.h"
 #include "host/kit/kit.h"
+#include "window-library/tests/library_fixture.h"
 
 namespace winlib {
 
@@ -20,13 +21,8 @@ std::uint8_t sourcePixel(int x, int y) {
   return static_cast<std::uint8_t>(1 + (x * 37 + y * 101 + (x / 8) * 13) % 15);
 }
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public LibraryTest {
  protected:
-  host::Host h{host::HostOptions::forTests()};
-  ScreenDriver screen;
-
-  void SetUp() override { setVideoMode(18, 0); }
-
   host::VgaDevice& vga() { return h.vga(); }
 
   void clearPage(int page) {
