@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "cipher-puzzle/glyph_app.h"
+#include "cipher-puzzle/glyphapp.h"
 #include "host/core/host.h"
 #include "host/kit/kit.h"
 #include "window-library/criticalerror.h"

@@ -1,4 +1,4 @@
-#include "cipher-puzzle/glyph_app.h"
+#include "cipher-puzzle/glyphapp.h"
 
 #include <new>
 
