@@ -161,7 +161,8 @@ void Application::disableCommand(Command command) {
 }
 
 void Application::enableCommand(Command command) {
-  if (disabledCommands != nullptr) disabledCommands->removeByCommand(command);
+  // Enabling a command that was never disabled is no error: the broadcast goes out alike.
+  if (disabledCommands != nullptr) (void)disabledCommands->removeByCommand(command);
   sendMessage(this, kEventBroadcast, kBroadcastEnabled, commandInfo(command));
 }
 

@@ -60,8 +60,8 @@ class CommandList {
 
   void push(CommandEntry* entry);  // takes ownership
   // Unlink and free the first entry with that command (key code); false when there is none.
-  bool removeByCommand(Command command);
-  bool removeByKey(KeyCode key);
+  [[nodiscard]] bool removeByCommand(Command command);
+  [[nodiscard]] bool removeByKey(KeyCode key);
   bool containsCommand(Command command) const;
 
   CommandEntry* first = nullptr;
@@ -88,7 +88,7 @@ class Application : public Group {
   void disableCommand(Command command) override;
   void enableCommand(Command command) override;
   bool isCommandEnabled(Command command) override;
-  bool isValid(Command command) override;
+  [[nodiscard]] bool isValid(Command command) override;
   void handleEvent(Event& event) override;
   void draw() override;
 

@@ -35,7 +35,7 @@ class Button : public View {
   // The upper-case hot letter (the character after the first `~`), or 0.
   char hotLetter() const;
 
-  bool isValid(Command cmd) override;
+  [[nodiscard]] bool isValid(Command cmd) override;
   bool takesEnter() override;  // a current button uses Enter itself
   void setState(ViewState bits, bool on, bool redraw) override;
   void handleEvent(Event& event) override;

@@ -71,7 +71,7 @@ using CriticalErrorHandler = std::function<std::uint16_t(const CriticalErrorRepo
 CriticalErrorHandler installCriticalErrorHandler(CriticalErrorHandler handler);
 // What the DOS layer (and a test injecting a fault) calls for each critical error: the
 // installed handler's answer, or fail when none is installed (DOS's own default handling).
-std::uint16_t raiseCriticalError(const CriticalErrorReport& report);
+[[nodiscard]] std::uint16_t raiseCriticalError(const CriticalErrorReport& report);
 
 // The DOS layer's view of a failed disk call (host/dos) as the handler sees it: the error
 // value and the drive, with the extended error DOS gives for a critical error (the value
@@ -109,10 +109,10 @@ class CriticalErrorBox {
   std::uint16_t takeError();
 
   // Shows the text with the configured buttons and returns the answer (0 to 3).
-  std::uint16_t show(std::string_view text);
+  [[nodiscard]] std::uint16_t show(std::string_view text);
 
   // The critical-error handler: classifies, remembers the error and asks the user.
-  std::uint16_t handleCriticalError(const CriticalErrorReport& report);
+  [[nodiscard]] std::uint16_t handleCriticalError(const CriticalErrorReport& report);
 
   // Replaces the seven colours and gives them to the dialog, its frame and the buttons.
   void setColors(const Colours& colours);

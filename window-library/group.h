@@ -56,7 +56,7 @@ class Group : public View {
   // ---- Overridden View operations.
   using View::resizeTo;
   Point minimumSize() override;
-  bool isValid(Command command) override;
+  [[nodiscard]] bool isValid(Command command) override;
   HelpContext helpContext() override;
   std::uint16_t recordSize() override;
   void getRecord(std::uint8_t* record) override;

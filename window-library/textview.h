@@ -26,7 +26,7 @@ class TextView : public View {
   // Does not redraw: the caller does.
   void setText(std::string_view newText);
 
-  bool isValid(Command command) override;
+  [[nodiscard]] bool isValid(Command command) override;
   void draw() override;
 };
 

@@ -121,7 +121,7 @@ class View {
   virtual void getEventOfKind(Event& event, std::uint16_t kind);
   virtual Point minimumSize();  // (20, 20)
   virtual std::int16_t defaultFontHeight();
-  virtual bool isValid(Command command);
+  [[nodiscard]] virtual bool isValid(Command command);
   virtual void setName(std::string_view text);
   virtual bool takesEnter();
   virtual HelpContext helpContext();  // 3 / 4 while dragged by mouse / keys, else the stored one

@@ -323,7 +323,7 @@ TEST_F(CriticalErrorTest, PointerIsShownForTheBoxAndItsCountPutBack) {
       visibleDuring = h.mouse().pointerVisible();
     };
     play("key Esc");
-    raiseCriticalError(driveNotReady());
+    EXPECT_EQ(raiseCriticalError(driveNotReady()), kCriticalFail);
     EXPECT_EQ(countDuring, 1);
     EXPECT_TRUE(visibleDuring);
     EXPECT_EQ(mouse.showCount(), count);
