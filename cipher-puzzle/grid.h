@@ -67,12 +67,12 @@ class GridWindow : public View {
 
   // 0 (nothing changed) for a shape outside 0-2 or the current one; otherwise the global
   // shape and this grid's geometry change together. The caller redraws.
-  bool setShape(int shape);
+  [[nodiscard]] bool setShape(int shape);
   void centerGrid();
   void hideDrawingColors();     // colours 12-14 look like the background
   void restoreDrawingColors();  // colours 12-14 as the palette has them
 
-  bool isValid(Command command) override;
+  [[nodiscard]] bool isValid(Command command) override;
   void draw() override;
 };
 

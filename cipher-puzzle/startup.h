@@ -46,6 +46,6 @@ void printExitMessage();
 
 // Runs the program on the current host: start-up, the application's event loop until it
 // quits. Returns 0; the other ends leave through host::ProgramExit.
-int runGlyphant(int argc, char** argv);
+[[nodiscard]] int runGlyphant(int argc, char** argv);
 
 }  // namespace glyphant
