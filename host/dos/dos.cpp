@@ -384,6 +384,7 @@ DosError Dos::open(const std::string& path, OpenMode mode, DosFile& out) {
   }
   (void)calls_.makeBlocking(fd);  // a regular file never blocks anyway
   out.dos_ = this;
+  out.calls_ = &calls_;
   out.fd_ = fd;
   out.drive_ = r.drive;
   out.path_ = r.hostPath;
@@ -412,6 +413,7 @@ DosError Dos::createResolved(const ResolvedPath& r, bool exclusive, DosFile& out
     return de::kAccessDenied;
   }
   out.dos_ = this;
+  out.calls_ = &calls_;
   out.fd_ = fd;
   out.drive_ = r.drive;
   out.path_ = r.hostPath;
@@ -554,6 +556,7 @@ DosError Dos::beginReplace(const std::string& path, ReplaceFile& out) {
     // Failing, the new file only has the default permissions.
     if (keepMode != 0) (void)calls_.changeMode(fd, keepMode);
     out.file_.dos_ = this;
+    out.file_.calls_ = &calls_;
     out.file_.fd_ = fd;
     out.file_.drive_ = r.drive;
     out.file_.path_ = temp;
@@ -567,18 +570,23 @@ DosError Dos::beginReplace(const std::string& path, ReplaceFile& out) {
 // ---- DosFile.
 
 DosFile::~DosFile() {
-  if (fd_ >= 0) (void)dos_->calls_.close(fd_);  // a destructor has no one to tell
+  if (fd_ >= 0) (void)calls_->close(fd_);  // a destructor has no one to tell
 }
 
 DosFile::DosFile(DosFile&& other) noexcept
-    : dos_(other.dos_), fd_(other.fd_), drive_(other.drive_), path_(std::move(other.path_)) {
+    : dos_(other.dos_),
+      calls_(other.calls_),
+      fd_(other.fd_),
+      drive_(other.drive_),
+      path_(std::move(other.path_)) {
   other.fd_ = -1;
 }
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) (void)dos_->calls_.close(fd_);  // dropped as by the destructor
+    if (fd_ >= 0) (void)calls_->close(fd_);  // dropped as by the destructor
     dos_ = other.dos_;
+    calls_ = other.calls_;
     fd_ = other.fd_;
     drive_ = other.drive_;
     path_ = std::move(other.path_);
@@ -597,7 +605,7 @@ IoResult DosFile::read(void* buffer, std::size_t count) {
   while (res.bytes < count) {
     std::size_t got = 0;
     const int error = dos_->attempt(
-        drive_, false, [&] { return dos_->calls_.read(fd_, p + res.bytes, count - res.bytes, got); });
+        drive_, false, [&] { return calls_->read(fd_, p + res.bytes, count - res.bytes, got); });
     if (error != 0) {
       res.error = dosErrorFromErrno(error);
       break;
@@ -618,7 +626,7 @@ IoResult DosFile::write(const void* data, std::size_t count) {
   while (res.bytes < count) {
     const int error = dos_->attempt(drive_, true, [&] {
       std::size_t put = 0;
-      const int failed = dos_->calls_.write(fd_, p + res.bytes, count - res.bytes, put);
+      const int failed = calls_->write(fd_, p + res.bytes, count - res.bytes, put);
       if (failed != 0) return failed;
       if (put == 0) return ENOSPC;
       res.bytes += put;
@@ -646,7 +654,7 @@ CopyOutcome DosFile::copyTo(DosFile& to, void* buffer, std::size_t bufferSize) {
   constexpr std::size_t kKernelChunk = std::size_t{16} << 20;
   for (;;) {
     std::size_t moved = 0;
-    const int error = dos_->calls_.copyRange(fd_, to.fd_, kKernelChunk, moved);
+    const int error = calls_->copyRange(fd_, to.fd_, kKernelChunk, moved);
     if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
       res.writeError = dosErrorFromErrno(error);
       return res;
@@ -690,7 +698,7 @@ DosError DosFile::seek(std::int64_t offset, Origin origin, std::uint64_t* positi
   if (fd_ < 0) return de::kInvalidHandle;
   const int whence = origin == Origin::Start ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
   off_t pos = 0;
-  const int error = dos_->calls_.seek(fd_, static_cast<off_t>(offset), whence, pos);
+  const int error = calls_->seek(fd_, static_cast<off_t>(offset), whence, pos);
   if (error != 0) return error == EINVAL ? de::kInvalidFunction : dosErrorFromErrno(error);
   if (position != nullptr) *position = static_cast<std::uint64_t>(pos);
   return de::kNone;
@@ -699,7 +707,7 @@ DosError DosFile::seek(std::int64_t offset, Origin origin, std::uint64_t* positi
 DosError DosFile::size(std::uint64_t& out) const {
   if (fd_ < 0) return de::kInvalidHandle;
   struct stat st {};
-  if (const int error = dos_->calls_.fileStatus(fd_, st)) return dosErrorFromErrno(error);
+  if (const int error = calls_->fileStatus(fd_, st)) return dosErrorFromErrno(error);
   out = static_cast<std::uint64_t>(st.st_size);
   return de::kNone;
 }
@@ -707,7 +715,7 @@ DosError DosFile::size(std::uint64_t& out) const {
 DosError DosFile::getTime(FileTime& out) const {
   if (fd_ < 0) return de::kInvalidHandle;
   struct stat st {};
-  if (const int error = dos_->calls_.fileStatus(fd_, st)) return dosErrorFromErrno(error);
+  if (const int error = calls_->fileStatus(fd_, st)) return dosErrorFromErrno(error);
   out = modificationTime(st);
   return de::kNone;
 }
@@ -716,12 +724,12 @@ DosError DosFile::setTime(const FileTime& time) {
   if (fd_ < 0) return de::kInvalidHandle;
   const struct timespec times[2] = {{0, UTIME_OMIT},
                                     {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
-  return dosErrorFromErrno(dos_->attempt(drive_, true, [&] { return dos_->calls_.setTimes(fd_, times); }));
+  return dosErrorFromErrno(dos_->attempt(drive_, true, [&] { return calls_->setTimes(fd_, times); }));
 }
 
 DosError DosFile::close() {
   if (fd_ < 0) return de::kInvalidHandle;
-  const int error = dos_->calls_.close(fd_);
+  const int error = calls_->close(fd_);
   fd_ = -1;
   return dosErrorFromErrno(error);
 }
@@ -751,7 +759,7 @@ ReplaceFile& ReplaceFile::operator=(ReplaceFile&& other) noexcept {
 void ReplaceFile::abandon() {
   // Nothing to tell: the new file is dropped whatever becomes of it.
   if (file_.isOpen()) (void)file_.close();
-  if (!tempPath_.empty()) (void)file_.dos_->calls_.unlink(tempPath_);
+  if (!tempPath_.empty()) (void)file_.calls_->unlink(tempPath_);
   tempPath_.clear();
   targetPath_.clear();
 }

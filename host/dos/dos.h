@@ -98,7 +98,8 @@ struct [[nodiscard]] CopyOutcome {
 
 class Dos;
 
-// An open file, closed when the object goes. It must not outlive the Dos that opened it.
+// An open file, closed when the object goes. Only closing it (also by the destructor) may
+// come after the Dos that opened it has gone: it needs just the Dos's FileSystemCalls.
 class DosFile {
  public:
   enum class Origin { Start, Current, End };
@@ -133,6 +134,7 @@ class DosFile {
   friend class Dos;
   friend class ReplaceFile;
   Dos* dos_ = nullptr;
+  FileSystemCalls* calls_ = nullptr;
   int fd_ = -1;
   char drive_ = 0;
   std::string path_;
