@@ -109,12 +109,12 @@ CacheLocation cacheLocation(char drive) {
 
 struct CacheFile::Backend {
   virtual ~Backend() = default;
-  virtual int readAt(std::uint64_t offset, char* data, std::size_t count, std::size_t& got) = 0;
-  virtual int appendAtEnd(const char* data, std::size_t count) = 0;
-  virtual int size(std::uint64_t& out) = 0;
-  virtual int modified(host::FileTime& out) const = 0;
-  virtual int touch() = 0;
-  virtual int close() = 0;
+  virtual host::DosError readAt(std::uint64_t offset, char* data, std::size_t count, std::size_t& got) = 0;
+  virtual host::DosError appendAtEnd(const char* data, std::size_t count) = 0;
+  virtual host::DosError size(std::uint64_t& out) = 0;
+  virtual host::DosError modified(host::FileTime& out) const = 0;
+  virtual host::DosError touch() = 0;
+  virtual host::DosError close() = 0;
 };
 
 namespace {
@@ -122,23 +122,23 @@ namespace {
 class DosBackend final : public CacheFile::Backend {
  public:
   explicit DosBackend(host::DosFile file) : file_(std::move(file)) {}
-  int readAt(std::uint64_t offset, char* data, std::size_t count, std::size_t& got) override {
+  host::DosError readAt(std::uint64_t offset, char* data, std::size_t count, std::size_t& got) override {
     got = 0;
-    if (const int e = file_.seek(static_cast<std::int64_t>(offset), host::DosFile::Origin::Start))
+    if (const host::DosError e = file_.seek(static_cast<std::int64_t>(offset), host::DosFile::Origin::Start))
       return e;
     const host::IoResult r = file_.read(data, count);
     got = r.bytes;
     return r.error;
   }
-  int appendAtEnd(const char* data, std::size_t count) override {
-    if (const int e = file_.seek(0, host::DosFile::Origin::End)) return e;
+  host::DosError appendAtEnd(const char* data, std::size_t count) override {
+    if (const host::DosError e = file_.seek(0, host::DosFile::Origin::End)) return e;
     const host::IoResult r = file_.write(data, count);
-    return r.error != 0 ? r.error : r.bytes == count ? 0 : de::kDiskFull;
+    return r.error ? r.error : r.bytes == count ? de::kNone : de::kDiskFull;
   }
-  int size(std::uint64_t& out) override { return file_.size(out); }
-  int modified(host::FileTime& out) const override { return file_.getTime(out); }
-  int touch() override { return file_.setTime(now()); }
-  int close() override { return file_.close(); }
+  host::DosError size(std::uint64_t& out) override { return file_.size(out); }
+  host::DosError modified(host::FileTime& out) const override { return file_.getTime(out); }
+  host::DosError touch() override { return file_.setTime(now()); }
+  host::DosError close() override { return file_.close(); }
 
  private:
   host::DosFile file_;
@@ -152,42 +152,42 @@ class HostBackend final : public CacheFile::Backend {
   ~HostBackend() override {
     if (file_ != nullptr) std::fclose(file_);
   }
-  int readAt(std::uint64_t offset, char* data, std::size_t count, std::size_t& got) override {
+  host::DosError readAt(std::uint64_t offset, char* data, std::size_t count, std::size_t& got) override {
     got = 0;
     if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return error();
     got = std::fread(data, 1, count, file_);
-    return std::ferror(file_) != 0 ? error() : 0;
+    return std::ferror(file_) != 0 ? error() : de::kNone;
   }
-  int appendAtEnd(const char* data, std::size_t count) override {
+  host::DosError appendAtEnd(const char* data, std::size_t count) override {
     if (std::fseek(file_, 0, SEEK_END) != 0) return error();
-    return std::fwrite(data, 1, count, file_) == count ? 0 : error();
+    return std::fwrite(data, 1, count, file_) == count ? de::kNone : error();
   }
-  int size(std::uint64_t& out) override {
+  host::DosError size(std::uint64_t& out) override {
     if (std::fseek(file_, 0, SEEK_END) != 0) return error();
     const long end = std::ftell(file_);
     if (end < 0) return error();
     out = static_cast<std::uint64_t>(end);
-    return 0;
+    return de::kNone;
   }
-  int modified(host::FileTime& out) const override {
+  host::DosError modified(host::FileTime& out) const override {
     host::DirectoryEntry e;
     if (const int errorNumber = host::describePath(path_, e)) return host::dosErrorFromErrno(errorNumber);
     out = e.changed;
-    return 0;
+    return de::kNone;
   }
-  int touch() override {
+  host::DosError touch() override {
     std::error_code ec;
     std::filesystem::last_write_time(path_, std::filesystem::file_time_type::clock::now(), ec);
-    return ec ? host::dosErrorFromErrno(ec.value()) : 0;
+    return ec ? host::dosErrorFromErrno(ec.value()) : de::kNone;
   }
-  int close() override {
+  host::DosError close() override {
     std::FILE* f = file_;
     file_ = nullptr;
-    return std::fclose(f) == 0 ? 0 : error();
+    return std::fclose(f) == 0 ? de::kNone : error();
   }
 
  private:
-  static int error() { return host::dosErrorFromErrno(errno != 0 ? errno : EIO); }
+  static host::DosError error() { return host::dosErrorFromErrno(errno != 0 ? errno : EIO); }
   std::FILE* file_;
   std::string path_;
 };
@@ -195,11 +195,11 @@ class HostBackend final : public CacheFile::Backend {
 }  // namespace
 
 CacheFile::CacheFile() = default;
-CacheFile::~CacheFile() { close(); }
+CacheFile::~CacheFile() { (void)close(); }  // a destructor has no one to tell
 CacheFile::CacheFile(CacheFile&& other) noexcept = default;
 CacheFile& CacheFile::operator=(CacheFile&& other) noexcept {
   if (this != &other) {
-    close();
+    (void)close();  // dropped as by the destructor
     backend_ = std::move(other.backend_);
     buffer_ = std::move(other.buffer_);
     bufferSize_ = other.bufferSize_;
@@ -217,7 +217,7 @@ CacheFile& CacheFile::operator=(CacheFile&& other) noexcept {
 bool CacheFile::isOpen() const { return backend_ != nullptr; }
 
 void CacheFile::start(std::unique_ptr<Backend> backend) {
-  close();
+  (void)close();  // the file was left for the new one
   backend_ = std::move(backend);
   // The file keeps its share of the run's buffer, so freeing the buffer while the search's
   // file is still open cannot pull it away.
@@ -233,8 +233,9 @@ void CacheFile::start(std::unique_ptr<Backend> backend) {
 bool CacheFile::refill() {
   if (!backend_) return false;
   std::size_t got = 0;
-  if (pending_.size() > 0) flush();  // what was appended is part of the file
-  if (backend_->readAt(readPosition_, buffer_.get(), bufferSize_, got) != 0 || got == 0) return false;
+  // What was appended is part of the file; a failure stays in error_ for close.
+  if (pending_.size() > 0) (void)flush();
+  if (backend_->readAt(readPosition_, buffer_.get(), bufferSize_, got) || got == 0) return false;
   readPosition_ += got;
   bufferStart_ = 0;
   bufferEnd_ = got;
@@ -273,7 +274,7 @@ bool CacheFile::lists(std::string_view path) {
   if (!backend_) return false;
   if (!paths_) {
     // A pass of its own over the whole file, so the reading position does not move.
-    flush();
+    (void)flush();  // a failure stays in error_ for close
     paths_.emplace();
     std::vector<char> block(kOwnBlockSize * 8);
     std::uint64_t offset = 0;
@@ -281,7 +282,7 @@ bool CacheFile::lists(std::string_view path) {
     bool pathLine = false;
     for (;;) {
       std::size_t got = 0;
-      if (backend_->readAt(offset, block.data(), block.size(), got) != 0 || got == 0) break;
+      if (backend_->readAt(offset, block.data(), block.size(), got) || got == 0) break;
       offset += got;
       const char* p = block.data();
       const char* end = p + got;
@@ -307,7 +308,7 @@ bool CacheFile::lists(std::string_view path) {
   return paths_->count(std::string(path)) != 0;
 }
 
-int CacheFile::append(std::string_view name, std::string_view path) {
+host::DosError CacheFile::append(std::string_view name, std::string_view path) {
   if (!backend_) return de::kInvalidHandle;
   if (!lineEndChecked_) {
     // A last line without its line end would take the new name into it.
@@ -315,7 +316,7 @@ int CacheFile::append(std::string_view name, std::string_view path) {
     std::uint64_t size = 0;
     char last = '\n';
     std::size_t got = 0;
-    if (backend_->size(size) == 0 && size > 0 && backend_->readAt(size - 1, &last, 1, got) == 0 &&
+    if (!backend_->size(size) && size > 0 && !backend_->readAt(size - 1, &last, 1, got) &&
         got == 1 && last != '\n')
       pending_ += "\r\n";
   }
@@ -324,37 +325,37 @@ int CacheFile::append(std::string_view name, std::string_view path) {
   pending_.append(path);
   pending_ += "\r\n";
   if (paths_) paths_->insert(std::string(path));
-  if (pending_.size() >= kCacheBlockSize) flush();
+  if (pending_.size() >= kCacheBlockSize) (void)flush();  // its error is error_, returned next
   return error_;
 }
 
-int CacheFile::flush() {
+host::DosError CacheFile::flush() {
   if (!backend_) return de::kInvalidHandle;
   if (!pending_.empty()) {
-    const int e = backend_->appendAtEnd(pending_.data(), pending_.size());
-    if (e != 0 && error_ == 0) error_ = e;
+    const host::DosError e = backend_->appendAtEnd(pending_.data(), pending_.size());
+    if (e && !error_) error_ = e;
     pending_.clear();
   }
   return error_;
 }
 
-int CacheFile::stamp(host::DosStamp& out) const {
+host::DosError CacheFile::stamp(host::DosStamp& out) const {
   if (!backend_) return de::kInvalidHandle;
   host::FileTime t;
-  if (const int e = backend_->modified(t)) return e;
+  if (const host::DosError e = backend_->modified(t)) return e;
   out = host::packDosStamp(t);
-  return 0;
+  return de::kNone;
 }
 
-int CacheFile::close(bool touch) {
+host::DosError CacheFile::close(bool touch) {
   if (!backend_) return de::kInvalidHandle;
-  int result = flush();
+  host::DosError result = flush();
   if (touch) {
-    const int e = backend_->touch();
-    if (result == 0) result = e;
+    const host::DosError e = backend_->touch();
+    if (!result) result = e;
   }
-  const int e = backend_->close();
-  if (result == 0) result = e;
+  const host::DosError e = backend_->close();
+  if (!result) result = e;
   backend_.reset();
   buffer_.reset();
   bufferSize_ = bufferStart_ = bufferEnd_ = 0;
@@ -362,16 +363,16 @@ int CacheFile::close(bool touch) {
   pending_.clear();
   lineEndChecked_ = false;
   paths_.reset();
-  error_ = 0;
+  error_ = de::kNone;
   return result;
 }
 
 int openCacheFile(char drive, CacheFile& file) {
-  file.close();
+  (void)file.close();  // whatever it held is given up for the drive's file
   const CacheLocation where = cacheLocation(drive);
   if (where.inRoot) {
     host::DosFile f;
-    if (dos().open(where.path, host::Dos::OpenMode::ReadWrite, f) != 0) return -1;
+    if (dos().open(where.path, host::Dos::OpenMode::ReadWrite, f)) return -1;
     file.start(std::make_unique<DosBackend>(std::move(f)));
   } else {
     std::FILE* f = std::fopen(where.path.c_str(), "r+b");
@@ -381,12 +382,12 @@ int openCacheFile(char drive, CacheFile& file) {
   return 0;
 }
 
-int createCacheFile(char drive, CacheFile& file) {
-  file.close();
+host::DosError createCacheFile(char drive, CacheFile& file) {
+  (void)file.close();  // whatever it held is given up for the drive's file
   const CacheLocation where = cacheLocation(drive);
   if (where.inRoot) {
     host::DosFile f;
-    if (const int e = dos().create(where.path, f)) return e;
+    if (const host::DosError e = dos().create(where.path, f)) return e;
     file.start(std::make_unique<DosBackend>(std::move(f)));
   } else {
     std::error_code ec;
@@ -396,13 +397,13 @@ int createCacheFile(char drive, CacheFile& file) {
     if (f == nullptr) return host::dosErrorFromErrno(errno != 0 ? errno : EIO);
     file.start(std::make_unique<HostBackend>(f, where.path));
   }
-  return 0;
+  return de::kNone;
 }
 
-int removeCacheFile(char drive) {
+host::DosError removeCacheFile(char drive) {
   const CacheLocation where = cacheLocation(drive);
   if (where.inRoot) return dos().remove(where.path);
-  return std::remove(where.path.c_str()) == 0 ? 0 : host::dosErrorFromErrno(errno);
+  return std::remove(where.path.c_str()) == 0 ? de::kNone : host::dosErrorFromErrno(errno);
 }
 
 // ---- Run state.
@@ -420,20 +421,20 @@ void freeCacheBuffer() { gState.readBuffer.reset(); }
 
 // ---- Records.
 
-int appendCacheRecord(CacheFile& file, std::string_view name, std::string_view path) {
-  int result = 0;
+host::DosError appendCacheRecord(CacheFile& file, std::string_view name, std::string_view path) {
+  host::DosError result;
   if (!file.lists(path)) {
-    file.append(name, path);
+    (void)file.append(name, path);  // its error is the flush's, next
     result = file.flush();
   }
   gState.listed = true;
   return result;
 }
 
-int appendCurrentDirRecord(CacheFile& file) {
+host::DosError appendCurrentDirRecord(CacheFile& file) {
   if (gState.startDirectory == "\\") {  // the root is never listed
     gState.listed = true;
-    return 0;
+    return de::kNone;
   }
   return appendCacheRecord(file, lastComponent(gState.startDirectory), gState.startDirectory);
 }
@@ -457,7 +458,7 @@ void writeTreeRecords(Walk& walk, const std::string& dir, const std::string& dos
   for (const host::DirectoryEntry& e : entries) {
     if (!listable(e)) continue;
     const std::string path = dosPath + "\\" + e.name;
-    walk.out.append(e.name, path);
+    (void)walk.out.append(e.name, path);  // a failed write shows when the file is closed
     if (e.device != walk.device ||
         std::find(walk.inodes.begin(), walk.inodes.end(), e.inode) != walk.inodes.end())
       continue;
@@ -483,7 +484,7 @@ int rebuildDirectoryCache(std::string_view driveTextArg) {
   setCurrentDirectory(driveText(drive) + "\\");
 
   CacheFile file;
-  if (createCacheFile(drive, file) != 0) {
+  if (createCacheFile(drive, file)) {
     setTextColour(gState.failureColour);
     putString("\a\n\rtrouble opening " + cacheLocation(drive).path + "--program terminating!");
     freeCacheBuffer();
@@ -506,7 +507,7 @@ int rebuildDirectoryCache(std::string_view driveTextArg) {
 
   // A cache that could not be written whole would send later searches astray; without it
   // the next search simply rescans.
-  if (file.close() != 0) removeCacheFile(drive);
+  if (file.close()) (void)removeCacheFile(drive);  // nothing more to be done when that fails
   if (gState.completed < 255) ++gState.completed;
   return 0;
 }
@@ -518,20 +519,20 @@ void updateCacheAtStartUp() {
   CacheFile file;
   if (openCacheFile(drive, file) != 0) return;
   host::DosStamp fileStamp;
-  if (file.stamp(fileStamp) != 0) return;
+  if (file.stamp(fileStamp)) return;
 
   const std::string current = dos().currentDirectory(drive);
   const host::ResolvedPath dir = dos().resolve(driveText(drive) + current);
   std::vector<host::DirectoryEntry> entries;
-  if (dir.error == 0) host::listDirectory(dir.hostPath, entries);
+  if (!dir.error) host::listDirectory(dir.hostPath, entries);
   const std::string prefix = current == "\\" ? "" : current;
   for (const host::DirectoryEntry& e : entries) {
     if (!listable(e) || !notOlder(host::packDosStamp(e.bornOrChanged), fileStamp)) continue;
     const std::string path = prefix + "\\" + e.name;
-    if (!file.lists(path)) file.append(e.name, path);
+    if (!file.lists(path)) (void)file.append(e.name, path);  // told by close, next
   }
-  // The next run compares with this one.
-  file.close(true);
+  // The next run compares with this one. A failure costs only a later rescan.
+  (void)file.close(true);
 }
 
 void ensureCurrentDirInCache() {
@@ -546,6 +547,7 @@ void ensureCurrentDirInCache() {
       break;
     }
   }
-  if (!gState.listed) appendCurrentDirRecord(file);
-  file.close();
+  // A record that cannot be written costs only a later rescan.
+  if (!gState.listed) (void)appendCurrentDirRecord(file);
+  (void)file.close();
 }

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "host/dos/dos_error.h"
 #include "host/dos/dos_names.h"
 
 inline constexpr std::size_t kCacheBufferSize = 32767;  // the read buffer of the run
@@ -61,19 +62,19 @@ class CacheFile {
   bool lists(std::string_view path);
   // Appends a record without looking at what is listed; written out by flush (or when
   // enough has gathered). 0 or the DOS error of an earlier write.
-  int append(std::string_view name, std::string_view path);
-  int flush();
+  host::DosError append(std::string_view name, std::string_view path);
+  host::DosError flush();
   // The packed DOS date and time of the file's last change. 0 or a DOS error.
-  int stamp(host::DosStamp& out) const;
+  host::DosError stamp(host::DosStamp& out) const;
   // Flushes and closes; with touch the file's time becomes now even when nothing was
   // written. 0 or the first DOS error of the file's writes, flush and close.
-  int close(bool touch = false);
+  host::DosError close(bool touch = false);
 
   struct Backend;  // how the file is reached: DOS in a drive's root, else the C library
 
  private:
   friend int openCacheFile(char drive, CacheFile& file);
-  friend int createCacheFile(char drive, CacheFile& file);
+  friend host::DosError createCacheFile(char drive, CacheFile& file);
   void start(std::unique_ptr<Backend> backend);
   bool readLine(std::string& line);
   bool refill();
@@ -86,15 +87,15 @@ class CacheFile {
   std::string pending_;             // appended, not yet written
   bool lineEndChecked_ = false;     // whether the file's last line was looked at
   std::optional<std::unordered_set<std::string>> paths_;
-  int error_ = 0;
+  host::DosError error_;
 };
 
 // 0 when the drive's cache file exists and is open for reading and writing, else -1.
 int openCacheFile(char drive, CacheFile& file);
 // Creates the drive's cache file, emptying an old one. 0 or the DOS error.
-int createCacheFile(char drive, CacheFile& file);
+host::DosError createCacheFile(char drive, CacheFile& file);
 // Deletes the drive's cache file. 0 or the DOS error.
-int removeCacheFile(char drive);
+host::DosError removeCacheFile(char drive);
 
 struct DirectoryCacheState {
   // Set by the program at start-up.
@@ -128,10 +129,10 @@ void freeCacheBuffer();
 
 // Appends the record unless the file lists the path already, and writes it out; sets the
 // listed flag. 0 or a DOS error.
-int appendCacheRecord(CacheFile& file, std::string_view name, std::string_view path);
+host::DosError appendCacheRecord(CacheFile& file, std::string_view name, std::string_view path);
 // The record of the start directory: its last component and the directory itself (none
 // for the root, which is never listed); sets the listed flag.
-int appendCurrentDirRecord(CacheFile& file);
+host::DosError appendCurrentDirRecord(CacheFile& file);
 
 // The full rescan of a drive ("X:", or "" for the current drive): rewrites its cache file
 // from a walk of the whole drive, which ends with its root as the drive's current directory

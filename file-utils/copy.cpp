@@ -137,7 +137,7 @@ int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
   }
   std::uint64_t sizeAtStart = 0;
   host::FileTime time;
-  if (in.size(sizeAtStart) != 0 || in.getTime(time) != 0) {
+  if (in.size(sizeAtStart) || in.getTime(time)) {
     printFileError(run, "Unable to read file ", source);
     return kCopyOpenFailed;
   }
@@ -146,14 +146,14 @@ int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
   // renamed into place or removed.
   SignalSlot signalSlot;
   host::ReplaceFile out;
-  const int begun = dos().beginReplace(destination, out);
+  const host::DosError begun = dos().beginReplace(destination, out);
   if (begun == host::dos_error::kAccessDenied && skipName != nullptr &&
-      dos().resolve(destination).error == 0) {
+      !dos().resolve(destination).error) {
     setTextColour(run.colours.alert);
     putString("\a\n\rCannot copy " + *skipName);
     return kCopySkip;
   }
-  if (begun != 0) {
+  if (begun) {
     printFileError(run, "Unable to create file ", destination);
     return kCopyOpenFailed;
   }
@@ -161,12 +161,12 @@ int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
 
   // In the kernel where it can; the run's buffer carries the bytes where it cannot.
   const host::CopyOutcome moved = in.copyTo(out.file(), run.buffer.data(), kCopyChunkBytes);
-  if (moved.readError != 0) {
+  if (moved.readError) {
     out.abandon();
     printFileError(run, "Unable to read file ", source);
     return kCopyOpenFailed;
   }
-  if (moved.writeError != 0) {
+  if (moved.writeError) {
     out.abandon();
     printDiskFull(run, destination);
     return kCopyDiskFull;
@@ -175,21 +175,21 @@ int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
 
   // A source that changed under the copy is not taken as copied: a move would lose data.
   std::uint64_t sizeAtEnd = 0;
-  if (in.size(sizeAtEnd) != 0 || sizeAtEnd != copied || sizeAtStart != copied || in.close() != 0) {
+  if (in.size(sizeAtEnd) || sizeAtEnd != copied || sizeAtStart != copied || in.close()) {
     out.abandon();
     printFileError(run, "Unable to read file ", source);
     return kCopyOpenFailed;
   }
   std::uint64_t written = 0;
-  if (out.file().size(written) != 0 || written != copied) {
+  if (out.file().size(written) || written != copied) {
     out.abandon();
     printDiskFull(run, destination);
     return kCopyDiskFull;
   }
   // The date and time are the file's, not the copy's; a file system that cannot keep them
   // still holds the data, so that alone does not fail the copy.
-  out.file().setTime(time);
-  if (out.commit(flush) != 0) {
+  (void)out.file().setTime(time);
+  if (out.commit(flush)) {
     printDiskFull(run, destination);
     return kCopyDiskFull;
   }
@@ -198,7 +198,7 @@ int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
 }
 
 int openSource(const CopyRun& run, const std::string& source, host::DosFile& in) {
-  if (dos().open(source, host::Dos::OpenMode::Read, in) != 0) {
+  if (dos().open(source, host::Dos::OpenMode::Read, in)) {
     printFileError(run, "Unable to open file ", source);
     return kCopyOpenFailed;
   }
@@ -288,7 +288,7 @@ int copyFailureExitCode(CopyProgram program, int result) {
 
 int isSameFile(const std::string& first, const std::string& second) {
   host::FileIdentity a, b;
-  if (dos().identity(first, a) != 0 || dos().identity(second, b) != 0) return 0;
+  if (dos().identity(first, a) || dos().identity(second, b)) return 0;
   return a == b ? 1 : 0;
 }
 
@@ -375,7 +375,7 @@ int copyOneFile(CopyRun& run, const std::string& source, const std::string& dest
   if (openSource(run, source, in) != kCopyDone) return kCopyOpenFailed;
 
   const host::ResolvedPath target = dos().resolve(destination);
-  if (target.error == 0) {
+  if (!target.error) {
     switch (askOverwrite(run, foundName, destinationDirectory)) {
       case OverwriteAnswer::No: return kCopySkip;
       case OverwriteAnswer::Cancel: return kCopyCancel;
@@ -412,7 +412,7 @@ int moveAcrossDrives(CopyRun& run, const std::string& source, const std::string&
   setTextColour(c.count);
   putString("moved");
   // The new file is complete, checked and in place: only now may the old one go.
-  if (dos().remove(source) != 0) {
+  if (dos().remove(source)) {
     setTextColour(c.warning);
     putString("\a\n\rUnable to delete old file ");
     setTextColour(c.name);

@@ -4,7 +4,7 @@ namespace {
 
 namespace de = host::dos_error;
 
-int gLastError = 0;
+host::DosError gLastError;
 
 host::Dos& dos() { return host::Dos::current(); }
 
@@ -19,7 +19,7 @@ std::string withoutTrailingBackslash(const std::string& path) {
 }  // namespace
 
 int dirFindFirst(const std::string& pattern, FindRecord& record, std::uint16_t attribute) {
-  const int error = dos().findFirst(withoutTrailingBackslash(pattern), attribute, record);
+  const host::DosError error = dos().findFirst(withoutTrailingBackslash(pattern), attribute, record);
   if (error == de::kNone) return 0;
   if (error == de::kNoMoreFiles || error == de::kPathNotFound) {
     gLastError = de::kPathNotFound;
@@ -30,7 +30,7 @@ int dirFindFirst(const std::string& pattern, FindRecord& record, std::uint16_t a
 }
 
 int dirFindNext(FindRecord& record) {
-  const int error = dos().findNext(record);
+  const host::DosError error = dos().findNext(record);
   if (error == de::kNone) return 0;
   gLastError = error;
   return error == de::kNoMoreFiles ? 1 : -1;
@@ -40,7 +40,7 @@ int setCurrentDirectory(const std::string& path) {
   // Only a drive prefix counts: a Linux name may hold a ":" of its own.
   const std::size_t directoryStart = path.size() >= 2 && path[1] == ':' ? 2 : 0;
   if (directoryStart >= path.size()) return 0;
-  const int error = dos().changeDirectory(withoutTrailingBackslash(path));
+  const host::DosError error = dos().changeDirectory(withoutTrailingBackslash(path));
   if (error == de::kNone) return 0;
   gLastError = error;
   return -1;
@@ -48,10 +48,10 @@ int setCurrentDirectory(const std::string& path) {
 
 int selectDrive(char letter) {
   const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter;
-  dos().selectDrive(upper);
+  (void)dos().selectDrive(upper);  // told by the current drive below
   return dos().currentDrive() == upper ? 0 : -1;
 }
 
 char currentDriveLetter() { return dos().currentDrive(); }
 
-int lastDosError() { return gLastError; }
+host::DosError lastDosError() { return gLastError; }

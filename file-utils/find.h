@@ -31,4 +31,4 @@ char currentDriveLetter();
 
 // The DOS error code of the last failed find or directory change (3 for a find that found
 // nothing, as for a missing directory).
-int lastDosError();
+host::DosError lastDosError();

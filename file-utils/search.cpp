@@ -112,18 +112,18 @@ bool directoryExists(char letter, const std::string& path) {
 
 // A new file made by the probe or the destination test, closed and removed again; an
 // interrupt in between must not leave it behind.
-int closeAndRemove(host::DosFile& file, const std::string& dosPath) {
+host::DosError closeAndRemove(host::DosFile& file, const std::string& dosPath) {
   const int slot = host::removeOnSignal(file.hostPath());
-  const int closed = file.close();
-  const int removed = dos().remove(dosPath);
+  const host::DosError closed = file.close();
+  const host::DosError removed = dos().remove(dosPath);
   host::forgetOnSignal(slot);
-  return closed != 0 ? closed : removed;
+  return closed ? closed : removed;
 }
 
 // Whether new files can be made in the directory (text with drive and trailing backslash).
 // The probe is created exclusively, so an existing file of the name is never opened,
 // emptied or deleted.
-int probeDirectory(const std::string& directoryText) {
+host::DosError probeDirectory(const std::string& directoryText) {
   for (int n = 0; n < kProbeNames; ++n) {
     std::string name = directoryText + kProbeName;
     if (n > 0) {
@@ -131,9 +131,9 @@ int probeDirectory(const std::string& directoryText) {
       name += std::to_string(n);
     }
     host::DosFile file;
-    const int e = dos().createNew(name, file);
+    const host::DosError e = dos().createNew(name, file);
     if (e == de::kFileExists) continue;
-    if (e != 0) return e;
+    if (e) return e;
     return closeAndRemove(file, name);
   }
   return de::kFileExists;
@@ -141,14 +141,14 @@ int probeDirectory(const std::string& directoryText) {
 
 // Whether the destination file can be written, leaving an existing one as it is and no new
 // one behind.
-int testWritable(const std::string& path) {
+host::DosError testWritable(const std::string& path) {
   for (int tries = 0; tries < 2; ++tries) {
     host::DosFile file;
-    const int opened = dos().open(path, host::Dos::OpenMode::ReadWrite, file);
-    if (opened == 0) return file.close();
+    const host::DosError opened = dos().open(path, host::Dos::OpenMode::ReadWrite, file);
+    if (!opened) return file.close();
     if (opened != de::kFileNotFound) return opened;
-    const int created = dos().createNew(path, file);
-    if (created == 0) return closeAndRemove(file, path);
+    const host::DosError created = dos().createNew(path, file);
+    if (!created) return closeAndRemove(file, path);
     if (created != de::kFileExists) return created;
     // Made by someone else in between: it is an existing file now.
   }
@@ -256,8 +256,9 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
   const std::string name(fileName);
   const bool wildName = hasWildcards(name) != 0;
 
+  // Closing can report only a failed cache record, which costs no more than a later rescan.
   const auto decided = [&] {
-    file.close();
+    (void)file.close();
     addToCommand(s.slots[s.chosen]);
     if (!name.empty()) {
       addToCommand("\\");
@@ -266,18 +267,18 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
     return kSearchDecided;
   };
   const auto failed = [&](int result) {
-    file.close();
+    (void)file.close();
     return result;
   };
   // No usable match: rescan the drive once, else give up. True to search again.
   const auto missRule = [&] {
     if (cache.attempts >= 1) {
-      file.close();
+      (void)file.close();
       writeNotFound();
       return false;
     }
-    file.close();
-    removeCacheFile(letter);
+    (void)file.close();
+    (void)removeCacheFile(letter);  // the rescan writes it anew either way
     rebuildDirectoryCache(driveText);
     return true;
   };
@@ -306,7 +307,7 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
       return failed(kSearchFailed);
     }
     if (onStartDrive && !cache.listed && cache.startDirectory != "\\")
-      appendCurrentDirRecord(file);
+      (void)appendCurrentDirRecord(file);  // a record not written costs only a later rescan
 
     if (matches == 1) {
       s.chosen = 1;
@@ -335,7 +336,7 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
     const std::string directoryText = driveOfPaths + s.slots[choice] + "\\";
     if (wildName) {
       // Only a destination has to take new files.
-      if (s.phase == SearchPhase::To && probeDirectory(directoryText) != 0) {
+      if (s.phase == SearchPhase::To && probeDirectory(directoryText)) {
         cache.completed = 0;
         if (missRule()) continue;
         return failed(kSearchFailed);
@@ -344,14 +345,14 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
       const std::string target = directoryText + name;
       if (s.phase == SearchPhase::From) {
         host::DosFile source;
-        if (dos().open(target, host::Dos::OpenMode::Read, source) != 0) {
+        if (dos().open(target, host::Dos::OpenMode::Read, source)) {
           cache.completed = 0;
           if (s.trax1 || cache.attempts == 0) return failed(kSearchFileMissing);
         }
       } else if (!s.trax1) {
-        const int e = testWritable(target);
+        const host::DosError e = testWritable(target);
         // A missing directory is told by the existence check below.
-        if (e != 0 && e != de::kPathNotFound) {
+        if (e && e != de::kPathNotFound) {
           cache.completed = 0;
           // The caller knows the phase and says that the destination cannot be written.
           if (cache.attempts == 0) return failed(kSearchFileMissing);
@@ -360,7 +361,7 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
     }
 
     if (directoryExists(letter, s.slots[choice])) return decided();
-    file.close();
+    (void)file.close();
     if (cache.completed == 0) rebuildDirectoryCache(driveText);
     writeDoesNotExist(driveText, pattern);
     writeAborted();

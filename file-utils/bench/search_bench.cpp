@@ -57,7 +57,7 @@ class LargeCache {
     allocateCacheBuffer();
   }
   ~LargeCache() {
-    directoryCache().file.close();
+    (void)directoryCache().file.close();  // only read by the bench
     resetDirectoryCache();
     resetDirectorySearch();
     console_.reset();

@@ -131,7 +131,7 @@ void colour(std::uint8_t attribute) { setTextColour(attribute); }
 // The end of a run that reached the searches: the banner, then the quit.
 [[noreturn]] void endOfRun() {
   DirectoryCacheState& cache = directoryCache();
-  if (cache.file.isOpen()) cache.file.close();
+  if (cache.file.isOpen()) (void)cache.file.close();  // a lost record costs a rescan
   colour(run().colours.label);
   printMessageLine("KLON 2.1 - copies files to directories found by a few letters", true);
   putString(kLfCr);
@@ -446,7 +446,7 @@ bool copyToItem(const Item& item) {
 
     const char letter = item.drive[0];
     host::DiskSpace space;
-    if (dos().freeSpace(letter, space) != 0 || selectDrive(letter) != 0) {
+    if (dos().freeSpace(letter, space) || selectDrive(letter) != 0) {
       colour(r.colours.error);
       printMessageLine("invalid disk drive", true);
       return false;
@@ -551,7 +551,7 @@ void setUpSharedState() {
 
 void quitProgram(int code) {
   DirectoryCacheState& cache = directoryCache();
-  if (cache.file.isOpen()) cache.file.close();
+  if (cache.file.isOpen()) (void)cache.file.close();  // a lost record costs a rescan
   if (gRun != nullptr) setTextColour(gRun->userColour);
   putString("\n\r Have a nice day!");
   setCursorShape(kStandardCursor);
@@ -586,7 +586,7 @@ int runKlon(const std::vector<std::string>& arguments) {
     code = exit.code;
   }
   DirectoryCacheState& cache = directoryCache();
-  if (cache.file.isOpen()) cache.file.close();
+  if (cache.file.isOpen()) (void)cache.file.close();  // a lost record costs a rescan
   freeCacheBuffer();
   host::TextConsole::current().flush();
   gRun = nullptr;

@@ -18,6 +18,7 @@
 #include "file-utils/tests/file_contents.h"
 #include "host/core/exit.h"
 #include "host/dos/dos.h"
+#include "host/dos/testing/fault_calls.h"
 
 namespace fs = std::filesystem;
 
@@ -61,10 +62,11 @@ class DirectoryCache : public ConsoleTest {
   void startIn(const std::string& relative) {
     resetDirectoryCache();
     dos_.reset();
+    faults_.clear();  // a new run starts without failures
     host::DriveMap drives;
     ASSERT_TRUE(drives.set('C', c().string()));
     ASSERT_TRUE(drives.set('E', e().string()));
-    dos_ = std::make_unique<host::Dos>(drives, (c() / relative).string());
+    dos_ = std::make_unique<host::Dos>(drives, (c() / relative).string(), faults_);
     DirectoryCacheState& state = directoryCache();
     state.startDrive = 'C';
     state.startDirectory = dos().currentDirectory('C');
@@ -75,6 +77,7 @@ class DirectoryCache : public ConsoleTest {
   fs::path e() const { return base_ / "e"; }
   fs::path userCache() const { return base_ / "home-cache"; }
   host::Dos& dos() { return *dos_; }
+  host::FaultCalls& faults() { return faults_; }
   std::string screenText() {
     std::string all;
     for (int r = 0; r < 25; ++r) all += row(r) + "\n";
@@ -86,6 +89,7 @@ class DirectoryCache : public ConsoleTest {
 
  private:
   fs::path base_;
+  host::FaultCalls faults_;
   std::unique_ptr<host::Dos> dos_;
   std::string oldXdg_;
   bool hadXdg_ = false;
@@ -125,7 +129,7 @@ TEST_F(DirectoryCache, RescanOfAnotherDriveLeavesItsRootCurrent) {
   makeDirs(c(), {"DATA"});
   makeDirs(e(), {"X/Y"});
   startIn("DATA");
-  ASSERT_EQ(dos().changeDirectory("E:\\X\\Y"), 0);
+  ASSERT_EQ(dos().changeDirectory("E:\\X\\Y"), host::dos_error::kNone);
 
   EXPECT_EQ(rebuildDirectoryCache("e:"), 0);
 
@@ -162,7 +166,7 @@ TEST_F(DirectoryCache, CreationFailureEndsTheRunWithCodeThree) {
   allocateCacheBuffer();
   ASSERT_TRUE(directoryCache().bufferHeld());
   directoryCache().failureColour = 0x4F;
-  dos().injectFault({host::FaultOp::Create, "ZKD3", EACCES, -1});
+  faults().inject({host::FaultOp::Create, "ZKD3", EACCES, -1});
 
   try {
     rebuildDirectoryCache("C:");
@@ -186,7 +190,7 @@ TEST_F(DirectoryCache, FileInTheRootIsFoundWhateverItsCase) {
   std::string name, path;
   ASSERT_TRUE(file.readRecord(name, path));
   EXPECT_EQ(path, "\\OLD");
-  file.close();
+  EXPECT_EQ(file.close(), host::dos_error::kNone);
 
   // A rescan rewrites that file instead of making a second one.
   EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
@@ -254,13 +258,13 @@ TEST_F(DirectoryCache, AppendSkipsPathsListedBeyondAThousandRecords) {
   writeFile(c() / "ZKD3.FIL", text);
   CacheFile file;
   ASSERT_EQ(openCacheFile('C', file), 0);
-  EXPECT_EQ(appendCacheRecord(file, "D1400", "\\D1400"), 0);
+  EXPECT_EQ(appendCacheRecord(file, "D1400", "\\D1400"), host::dos_error::kNone);
   EXPECT_TRUE(directoryCache().listed);
   EXPECT_EQ(readFile(c() / "ZKD3.FIL"), text);
 
-  EXPECT_EQ(appendCacheRecord(file, "NEW", "\\DATA\\NEW"), 0);
-  EXPECT_EQ(appendCacheRecord(file, "NEW", "\\DATA\\NEW"), 0);
-  EXPECT_EQ(file.close(), 0);
+  EXPECT_EQ(appendCacheRecord(file, "NEW", "\\DATA\\NEW"), host::dos_error::kNone);
+  EXPECT_EQ(appendCacheRecord(file, "NEW", "\\DATA\\NEW"), host::dos_error::kNone);
+  EXPECT_EQ(file.close(), host::dos_error::kNone);
   EXPECT_EQ(readFile(c() / "ZKD3.FIL"), text + "NEW\r\n\\DATA\\NEW\r\n");
 
   // A reader after the appends sees the new record once, at the end.
@@ -279,9 +283,9 @@ TEST_F(DirectoryCache, AppendAfterALastLineWithoutItsEnd) {
   writeFile(c() / "ZKD3.FIL", "A\n\\A");
   CacheFile file;
   ASSERT_EQ(openCacheFile('C', file), 0);
-  EXPECT_EQ(appendCacheRecord(file, "B", "\\B"), 0);
-  EXPECT_EQ(appendCacheRecord(file, "A", "\\A"), 0);  // listed, though without line end
-  file.close();
+  EXPECT_EQ(appendCacheRecord(file, "B", "\\B"), host::dos_error::kNone);
+  EXPECT_EQ(appendCacheRecord(file, "A", "\\A"), host::dos_error::kNone);  // listed, though without line end
+  EXPECT_EQ(file.close(), host::dos_error::kNone);
   EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "A\n\\A\r\nB\r\n\\B\r\n");
 }
 
@@ -304,8 +308,8 @@ TEST_F(DirectoryCache, StartDirectoryRecordIsAppendedOnce) {
   EXPECT_TRUE(directoryCache().listed);
   CacheFile file;
   ASSERT_EQ(openCacheFile('C', file), 0);
-  EXPECT_EQ(appendCurrentDirRecord(file), 0);
-  file.close();
+  EXPECT_EQ(appendCurrentDirRecord(file), host::dos_error::kNone);
+  EXPECT_EQ(file.close(), host::dos_error::kNone);
   EXPECT_EQ(readFile(c() / "ZKD3.FIL"), text + "OLD\r\n\\DATA\\OLD\r\n");
 
   fs::remove(c() / "ZKD3.FIL");  // no file: nothing happens
@@ -389,7 +393,7 @@ TEST_F(DirectoryCache, UserCacheDirectoryWhenTheRootIsNotWritable) {
   std::string name, path;
   ASSERT_TRUE(file.readRecord(name, path));
   EXPECT_EQ(path, "\\DATA");
-  file.close();
+  EXPECT_EQ(file.close(), host::dos_error::kNone);
 
   // Updates go to that file too.
   fs::last_write_time(where.path, fs::file_time_type::clock::now() - std::chrono::hours(24));
@@ -400,7 +404,7 @@ TEST_F(DirectoryCache, UserCacheDirectoryWhenTheRootIsNotWritable) {
   EXPECT_EQ(readFile(where.path), "DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\nNEW\r\n\\DATA\\NEW\r\n");
   EXPECT_GT(fs::last_write_time(where.path),
             fs::file_time_type::clock::now() - std::chrono::hours(1));
-  EXPECT_EQ(removeCacheFile('C'), 0);
+  EXPECT_EQ(removeCacheFile('C'), host::dos_error::kNone);
   EXPECT_FALSE(fs::exists(where.path));
 }
 
@@ -428,7 +432,7 @@ TEST_F(DirectoryCache, WriteFailureDuringRescanLeavesNoPartialFile) {
   full.error = ENOSPC;
   full.times = -1;
   full.afterBytes = 1000;
-  dos().injectFault(full);
+  faults().inject(full);
   EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
   EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
 }

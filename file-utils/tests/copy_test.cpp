@@ -22,6 +22,7 @@
 #include "console_fixture.h"
 #include "file-utils/tests/file_contents.h"
 #include "host/dos/dos.h"
+#include "host/dos/testing/fault_calls.h"
 #include "host/signals/signals.h"
 
 namespace fs = std::filesystem;
@@ -68,7 +69,7 @@ class FileCopy : public ConsoleTest {
     ASSERT_TRUE(drives.set('C', c().string()));
     ASSERT_TRUE(drives.set('D', d().string()));
     ASSERT_TRUE(drives.set('E', c().string()));
-    dos_ = std::make_unique<host::Dos>(drives, c().string());
+    dos_ = std::make_unique<host::Dos>(drives, c().string(), faults_);
     useProgram(CopyProgram::Klon);
     top_ = videoState().cursorRow;
   }
@@ -94,6 +95,7 @@ class FileCopy : public ConsoleTest {
   fs::path c() const { return base_ / "c"; }
   fs::path d() const { return base_ / "d"; }
   host::Dos& dos() { return *dos_; }
+  host::FaultCalls& faults() { return faults_; }
   CopyRun& run() { return run_; }
 
   // The screen as text, attributes left out, trailing blank rows dropped.
@@ -114,6 +116,7 @@ class FileCopy : public ConsoleTest {
 
  private:
   fs::path base_;
+  host::FaultCalls faults_;
   std::unique_ptr<host::Dos> dos_;
   CopyRun run_;
   int top_ = 0;
@@ -131,8 +134,8 @@ TEST_F(FileCopy, CopiesEverySizeByteForByteWithItsDateAndTime) {
     // In the kernel, and through the run's buffer where the kernel cannot copy.
     for (const bool inKernel : {true, false}) {
       SCOPED_TRACE(inKernel ? "in the kernel" : "read and write");
-      dos().clearFaults();
-      if (!inKernel) dos().injectFault({host::FaultOp::CopyRange, "", EXDEV, -1});
+      faults().clear();
+      if (!inKernel) faults().inject({host::FaultOp::CopyRange, "", EXDEV, -1});
       for (const CopyProgram program : {CopyProgram::Klon, CopyProgram::Trax1}) {
         useProgram(program);
         fs::remove(d() / "DATA.BIN");
@@ -157,7 +160,7 @@ TEST_F(FileCopy, CopiesEverySizeByteForByteWithItsDateAndTime) {
 TEST_F(FileCopy, OnlyReplacesAndMovesAreFlushed) {
   useProgram(CopyProgram::Trax1);
   writeFile(c() / "A.TXT", "data");
-  dos().injectFault({host::FaultOp::Fsync, "", EIO, -1});
+  faults().inject({host::FaultOp::Fsync, "", EIO, -1});
   EXPECT_EQ(copyFileData(run(), "C:\\A.TXT", "D:\\NEW1.TXT"), kCopyDone);
   useProgram(CopyProgram::Klon);
   EXPECT_EQ(copyOneFile(run(), "C:\\A.TXT", "D:\\NEW2.TXT", "A.TXT", "D:\\"), kCopyDone);
@@ -169,7 +172,7 @@ TEST_F(FileCopy, OnlyReplacesAndMovesAreFlushed) {
   useProgram(CopyProgram::Trax1);
   EXPECT_EQ(copyFileData(run(), "C:\\A.TXT", "D:\\NEW1.TXT"), kCopyDiskFull);
   EXPECT_EQ(moveAcrossDrives(run(), "C:\\A.TXT", "D:\\MOVED.TXT"), kCopyDiskFull);
-  dos().clearFaults();
+  faults().clear();
   EXPECT_EQ(readFile(c() / "A.TXT"), "data");
   EXPECT_EQ(namesIn(d()), (std::set<std::string>{"NEW1.TXT", "NEW2.TXT"}));
   EXPECT_EQ(run().filesCopied, 0u);
@@ -328,12 +331,12 @@ TEST_P(FailedReplace, LeavesTheOldDestinationAndNoTemporaryFile) {
     run().all = true;
     writeFile(c() / "BIG.DAT", randomBytes(100000, 7));
     writeFile(d() / "BIG.DAT", "the old destination");
-    dos().clearFaults();
-    dos().injectFault(k.fault);
+    faults().clear();
+    faults().inject(k.fault);
     const int result = program == CopyProgram::Klon
                            ? copyOneFile(run(), "C:\\BIG.DAT", "D:\\BIG.DAT", "BIG.DAT", "D:\\")
                            : copyFileData(run(), "C:\\BIG.DAT", "D:\\BIG.DAT");
-    dos().clearFaults();
+    faults().clear();
     EXPECT_EQ(result, k.result);
     EXPECT_EQ(readFile(d() / "BIG.DAT"), "the old destination");
     EXPECT_EQ(namesIn(d()), std::set<std::string>{"BIG.DAT"});
@@ -416,7 +419,7 @@ TEST_F(FileCopy, ASignalDuringTheCopyRemovesTheTemporaryFileAndExits130) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(ready[0]);
-      dos().injectFault({host::FaultOp::Write, "", EIO, 1, 40000});
+      faults().inject({host::FaultOp::Write, "", EIO, 1, 40000});
       dos().setCriticalHandler([&](const host::CriticalError&) {
         const char byte = 1;
         if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
@@ -475,7 +478,7 @@ TEST_F(FileCopy, AMoveAcrossDrivesKeepsContentsAndTimesAndDeletesTheSourceAfterw
 TEST_F(FileCopy, AFailedMoveLeavesTheSource) {
   useProgram(CopyProgram::Trax1);
   writeFile(c() / "LETTER.DOC", "the only copy");
-  dos().injectFault({host::FaultOp::Rename, "", EIO, 1, 0});
+  faults().inject({host::FaultOp::Rename, "", EIO, 1, 0});
   EXPECT_EQ(moveAcrossDrives(run(), "C:\\LETTER.DOC", "D:\\LETTER.DOC"), kCopyDiskFull);
   EXPECT_EQ(readFile(c() / "LETTER.DOC"), "the only copy");
   EXPECT_TRUE(namesIn(d()).empty());

@@ -57,7 +57,7 @@ class DosRoutines : public ::testing::Test {
 TEST_F(DosRoutines, TheCacheFileInTheRoot) {
   FindRecord record;
   EXPECT_EQ(dirFindFirst("\\zkd3.fil", record, 0), 1);
-  EXPECT_EQ(lastDosError(), 3);
+  EXPECT_EQ(lastDosError(), host::dos_error::kPathNotFound);
   makeFile("ZKD3.FIL", "DATA\r\n\\DATA\r\n");
   ASSERT_EQ(dirFindFirst("\\zkd3.fil", record, 0), 0);
   EXPECT_EQ(record.name, "ZKD3.FIL");
@@ -114,7 +114,7 @@ TEST_F(DosRoutines, ChangingDirectories) {
   EXPECT_EQ(dos().currentDirectory('C'), "\\");
 
   EXPECT_EQ(setCurrentDirectory("C:\\MISSING\\"), -1);
-  EXPECT_EQ(lastDosError(), 3);
+  EXPECT_EQ(lastDosError(), host::dos_error::kPathNotFound);
   EXPECT_EQ(dos().currentDirectory('C'), "\\");
 }
 

@@ -18,6 +18,7 @@
 #include "file-utils/tests/console_fixture.h"
 #include "host/core/exit.h"
 #include "host/dos/dos.h"
+#include "host/dos/testing/fault_calls.h"
 
 namespace fs = std::filesystem;
 
@@ -69,13 +70,13 @@ class DirectorySearch : public ConsoleTest {
     host::DriveMap drives;
     ASSERT_TRUE(drives.set('C', (base_ / "c").string()));
     ASSERT_TRUE(drives.set('E', (base_ / "e").string()));
-    dos_ = std::make_unique<host::Dos>(drives, (base_ / "c").string());
+    dos_ = std::make_unique<host::Dos>(drives, (base_ / "c").string(), faults_);
 
     freshRun();
   }
   // The run state at the start of a run in the root of C:, with klon's settings.
   void freshRun() {
-    directoryCache().file.close();
+    (void)directoryCache().file.close();  // only read by these runs
     resetDirectoryCache();
     DirectoryCacheState& cache = directoryCache();
     cache.startDrive = 'C';
@@ -88,7 +89,7 @@ class DirectorySearch : public ConsoleTest {
     directorySearch().command = &command_;
   }
   void TearDown() override {
-    directoryCache().file.close();
+    (void)directoryCache().file.close();  // only read by these runs
     resetDirectoryCache();
     resetDirectorySearch();
     dos_.reset();
@@ -152,10 +153,12 @@ class DirectorySearch : public ConsoleTest {
 
   std::string& command() { return command_; }
   host::Dos& dos() { return *dos_; }
+  host::FaultCalls& faults() { return faults_; }
 
  private:
   fs::path base_;
   std::string oldCacheHome_;
+  host::FaultCalls faults_;
   std::unique_ptr<host::Dos> dos_;
   std::string command_;
   std::vector<std::string> lines_;
@@ -466,7 +469,7 @@ TEST_F(PickMenu, TheWriteProbeLeavesOtherFilesAlone) {
 }
 
 TEST_F(PickMenu, ADestinationWithoutNewFilesIsAMiss) {
-  dos().injectFault({host::FaultOp::Create, "~qp439~o", EACCES, -1});
+  faults().inject({host::FaultOp::Create, "~qp439~o", EACCES, -1});
   directorySearch().phase = SearchPhase::To;
   // The probe fails: rescan, the menu anew, the probe fails again: not found.
   typeKeys("aa");
@@ -541,7 +544,7 @@ TEST_F(PickMenu, TheDestinationFileTest) {
   EXPECT_EQ(fs::last_write_time(onC("DB1/KEEP.TXT")), stamp);
 
   // A directory where files cannot be made fails the test too; trax1 has no such test.
-  dos().injectFault({host::FaultOp::Create, "NEW.TXT", EACCES, -1});
+  faults().inject({host::FaultOp::Create, "NEW.TXT", EACCES, -1});
   for (const bool trax1 : {false, true}) {
     freshRun();
     directorySearch().trax1 = trax1;

@@ -167,7 +167,7 @@ void usageText() {
   putString("\n\r");
   printMessageLine(kBanner, true);
   putString("\n\r");
-  if (directoryCache().file.isOpen()) directoryCache().file.close();
+  if (directoryCache().file.isOpen()) (void)directoryCache().file.close();  // a lost record costs a rescan
   freeCacheBuffer();
   quitProgram(0);
 }
@@ -206,13 +206,13 @@ void usageText() {
 bool sameFile(const std::string& first, const std::string& second) {
   if (host::equalsIgnoringAsciiCase(first, second)) return true;
   host::FileIdentity a, b;
-  return dos().identity(first, a) == 0 && dos().identity(second, b) == 0 && a == b;
+  return !dos().identity(first, a) && !dos().identity(second, b) && a == b;
 }
 
 // Whether two existing files lie on different file systems.
 bool onAnotherFileSystem(const std::string& first, const std::string& second) {
   host::FileIdentity a, b;
-  return dos().identity(first, a) == 0 && dos().identity(second, b) == 0 && a.device != b.device;
+  return !dos().identity(first, a) && !dos().identity(second, b) && a.device != b.device;
 }
 
 bool isReadOnly(const std::string& path) {
@@ -468,18 +468,18 @@ Next moveOne(const FindRecord& found) {
       moveByCopy(sourcePath, destinationPath);
       return Next::File;
     }
-    const int error = dos().rename(sourcePath, destinationPath);
-    switch (error) {
-      case host::dos_error::kNone:
+    const host::DosError error = dos().rename(sourcePath, destinationPath);
+    switch (error.code()) {
+      case host::dos_error::kNone.code():
         renamed(sourcePath, destinationPath, found.size);
         return Next::File;
-      case host::dos_error::kFileNotFound:
+      case host::dos_error::kFileNotFound.code():
         setTextColour(run.colours.error);
         putString("\n\r\a");
         printMessageLine("ERROR! No such file or directory.....aborting", true);
         putString("\n\r");
         endOfRun();
-      case host::dos_error::kAccessDenied: {
+      case host::dos_error::kAccessDenied.code(): {
         const OverwriteAnswer answer =
             askOverwrite(run.copy, found.name, d.directoryText());
         if (answer == OverwriteAnswer::No) return Next::File;
@@ -490,7 +490,7 @@ Next moveOne(const FindRecord& found) {
           moveByCopy(sourcePath, destinationPath);
           return Next::File;
         }
-        if (dos().remove(destinationPath) != 0) {
+        if (dos().remove(destinationPath)) {
           setTextColour(run.colours.error);
           putString("\a\n\rCannot move ");
           putString(found.name);
@@ -498,7 +498,7 @@ Next moveOne(const FindRecord& found) {
         }
         continue;  // the self-check again, then the rename
       }
-      case host::dos_error::kNotSameDevice:
+      case host::dos_error::kNotSameDevice.code():
         // One drive over two file systems: the file is copied and the source deleted.
         moveByCopy(sourcePath, destinationPath);
         return Next::File;
@@ -565,7 +565,7 @@ int runTrax1(const std::vector<std::string>& arguments) {
   } catch (const host::ProgramExit& exit) {
     code = exit.code;
   }
-  if (directoryCache().file.isOpen()) directoryCache().file.close();
+  if (directoryCache().file.isOpen()) (void)directoryCache().file.close();  // a lost record costs a rescan
   freeCacheBuffer();
   if (host::TextConsole* console = host::TextConsole::currentOrNull()) console->flush();
   gRun = nullptr;

@@ -15,7 +15,7 @@
 // finds without the system bit skip them, and walks of the tree do not loop). The
 // read-only bit is enforced here, not by the kernel, so it holds when running as root.
 //
-// Errors are DOS error codes (dos_error below); 0 is success. Failures the DOS rules
+// Errors are DOS error codes (DosError, in dos_error.h); kNone is success. Failures the DOS rules
 // define (a read-only file, an existing target, a directory where a file is wanted) give 5;
 // a refusal by the Linux permissions gives 65, never 5, because callers read 5 after a
 // rename as "the target exists" and after a create as "read-only".
@@ -29,35 +29,14 @@
 #include <string>
 #include <vector>
 
+#include "host/dos/dos_error.h"
 #include "host/dos/dos_names.h"
 #include "host/dos/drive_map.h"
 
 namespace host {
 
-namespace dos_error {
-inline constexpr int kNone = 0;
-inline constexpr int kInvalidFunction = 1;   // a seek before the start of a file
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kPathNotFound = 3;      // also a path on a drive that is not mapped
-inline constexpr int kTooManyOpenFiles = 4;
-inline constexpr int kAccessDenied = 5;      // read-only, exists, is a directory, not a file
-inline constexpr int kInvalidHandle = 6;
-inline constexpr int kOutOfMemory = 8;
-inline constexpr int kInvalidDrive = 15;     // selectDrive, freeSpace, currentDirectory
-inline constexpr int kNotSameDevice = 17;
-inline constexpr int kNoMoreFiles = 18;
-inline constexpr int kWriteProtected = 19;   // read-only file system
-inline constexpr int kNotReady = 21;         // no medium
-inline constexpr int kGeneralFailure = 31;   // I/O error and anything not listed here
-inline constexpr int kSharingViolation = 32; // busy
-inline constexpr int kDiskFull = 39;         // no space, quota, file too large
-inline constexpr int kDeniedByHost = 65;     // Linux permissions (EACCES, EPERM)
-inline constexpr int kFileExists = 80;       // createNew on an existing name
-}  // namespace dos_error
-
-// The DOS error code for an errno value (ENOENT gives 2; the operations themselves tell 2
-// from 3 by which part of the path is missing).
-int dosErrorFromErrno(int error);
+class FileSystemCalls;
+FileSystemCalls& posixFileSystemCalls();
 
 // Directory-entry attribute bits.
 inline constexpr std::uint8_t kAttrReadOnly = 0x01;
@@ -79,9 +58,9 @@ struct FindRecord {
   std::shared_ptr<FindSearch> search;
 };
 
-struct IoResult {
+struct [[nodiscard]] IoResult {
   std::size_t bytes = 0;  // bytes moved, also when error is set
-  int error = 0;          // DOS error code; kDiskFull when a write ran out of room
+  DosError error;         // kDiskFull when a write ran out of room
 };
 
 struct FileIdentity {
@@ -95,25 +74,6 @@ struct DiskSpace {
   std::uint64_t totalBytes = 0;
 };
 
-// Injected failures, for tests (the look-ups that resolve a path are not subject to them):
-// an operation on a Linux path containing pathContains fails
-// with errno value error, the next `times` times (negative: every time). A Write rule lets
-// writes through until the file holds afterBytes bytes (the write that crosses the mark is
-// cut short there) and fails the writes after that. DosFile::copyTo honours Read rules on
-// its source and Write rules on its destination as reads and writes do; a CopyRange rule
-// (matched on either file, never by Any) fails its in-kernel copy call itself.
-enum class FaultOp {
-  Any, Open, Create, Read, Write, Fsync, Rename, Link, Delete, ReadDir, Stat, SetTime, FreeSpace,
-  CopyRange
-};
-struct Fault {
-  FaultOp op = FaultOp::Any;
-  std::string pathContains;  // empty: every path
-  int error = 0;
-  int times = 1;
-  std::uint64_t afterBytes = 0;
-};
-
 // Critical errors, DOS's interrupt 24h: the device refused, and the program may say to try
 // again. Codes: 0 write-protected (EROFS), 2 drive not ready (ENOMEDIUM), 12 general
 // failure (EIO).
@@ -124,21 +84,22 @@ struct CriticalError {
   int code = 0;
   char drive = 0;       // the drive of the path (upper case)
   bool writing = false;
-  int dosError = 0;     // what the call returns when the answer is Fail
+  DosError dosError;    // what the call returns when the answer is Fail
 };
 enum class CriticalAnswer { Retry, Fail };
 using CriticalHandler = std::function<CriticalAnswer(const CriticalError&)>;
 
 // What DosFile::copyTo reports.
-struct CopyOutcome {
+struct [[nodiscard]] CopyOutcome {
   std::uint64_t bytes = 0;  // bytes copied, also when an error is set
-  int readError = 0;        // DOS error reading the source
-  int writeError = 0;       // DOS error writing the destination; kDiskFull when it ran out of room
+  DosError readError;       // reading the source
+  DosError writeError;      // writing the destination; kDiskFull when it ran out of room
 };
 
 class Dos;
 
-// An open file, closed when the object goes. It must not outlive the Dos that opened it.
+// An open file, closed when the object goes. Only closing it (also by the destructor) may
+// come after the Dos that opened it has gone: it needs just the Dos's FileSystemCalls.
 class DosFile {
  public:
   enum class Origin { Start, Current, End };
@@ -156,11 +117,11 @@ class DosFile {
   // Writes all count bytes, going on after short writes; a full disk ends it with kDiskFull
   // and the bytes written so far.
   IoResult write(const void* data, std::size_t count);
-  int seek(std::int64_t offset, Origin origin, std::uint64_t* position = nullptr);
-  int size(std::uint64_t& out) const;
-  int getTime(FileTime& out) const;
-  int setTime(const FileTime& time);
-  int close();
+  DosError seek(std::int64_t offset, Origin origin, std::uint64_t* position = nullptr);
+  DosError size(std::uint64_t& out) const;
+  DosError getTime(FileTime& out) const;
+  DosError setTime(const FileTime& time);
+  DosError close();
   // Copies from this file's position to its end into `to` at its position, both positions
   // moving on. The bytes move inside the kernel (copy_file_range) where the file systems
   // allow it, else through buffer (bufferSize bytes; null: one of its own) by read and write.
@@ -173,6 +134,7 @@ class DosFile {
   friend class Dos;
   friend class ReplaceFile;
   Dos* dos_ = nullptr;
+  FileSystemCalls* calls_ = nullptr;
   int fd_ = -1;
   char drive_ = 0;
   std::string path_;
@@ -199,7 +161,7 @@ class ReplaceFile {
   bool active() const { return !tempPath_.empty(); }
   DosFile& file() { return file_; }
   // Flushes to the disk (as flush says), closes and renames over the target.
-  int commit(Flush flush = Flush::Always);
+  DosError commit(Flush flush = Flush::Always);
   void abandon();
 
  private:
@@ -209,8 +171,8 @@ class ReplaceFile {
 };
 
 // A DOS path resolved to a Linux path.
-struct ResolvedPath {
-  int error = 0;        // 0 found; 2 the last component is missing; 3 the path is not found
+struct [[nodiscard]] ResolvedPath {
+  DosError error;       // 0 found; 2 the last component is missing; 3 the path is not found
   char drive = 0;
   std::vector<std::string> components;  // real names below the drive root; a missing last
                                         // component as typed
@@ -224,8 +186,10 @@ struct ResolvedPath {
 class Dos {
  public:
   // The drives, and the canonical Linux working directory that picks the start drive and
-  // its current directory (the other drives start at their roots).
-  Dos(DriveMap drives, const std::string& workingDirectory);
+  // its current directory (the other drives start at their roots). Every call to the file
+  // system goes through calls, which must outlive the Dos (tests put a fault layer there).
+  Dos(DriveMap drives, const std::string& workingDirectory,
+      FileSystemCalls& calls = posixFileSystemCalls());
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
@@ -242,13 +206,13 @@ class Dos {
   char currentDrive() const { return current_; }
   bool driveExists(char letter) const { return drives_.has(letter); }
   // 0, or kInvalidDrive (the current drive stays).
-  int selectDrive(char letter);
+  DosError selectDrive(char letter);
   // The drive's current directory with a leading backslash: "\" or "\DATA\LETTERS" (real
   // names). letter 0 is the current drive. Empty for a drive that is not mapped.
   std::string currentDirectory(char letter = 0) const;
   // Changes the current directory of the path's drive (not the current drive); "" or "X:"
   // change nothing. 0 or kPathNotFound.
-  int changeDirectory(const std::string& path);
+  DosError changeDirectory(const std::string& path);
   ResolvedPath resolve(const std::string& path) const;
 
   // ---- Find first/next. The directory is read once, at findFirst: the matching entries in
@@ -257,36 +221,34 @@ class Dos {
   // entry is found when its hidden, system and directory bits are all in the attribute
   // mask; a mask with the volume bit finds nothing (there are no labels). findFirst: 0, 3
   // (the directory is not found) or 18 (nothing matches); findNext: 0 or 18.
-  int findFirst(const std::string& pattern, std::uint16_t attributes, FindRecord& record);
-  int findNext(FindRecord& record);
+  DosError findFirst(const std::string& pattern, std::uint16_t attributes, FindRecord& record);
+  DosError findNext(FindRecord& record);
 
   // ---- Files.
   enum class OpenMode { Read, Write, ReadWrite };
   // An existing regular file; writing a read-only file is refused (5).
-  int open(const std::string& path, OpenMode mode, DosFile& out);
+  DosError open(const std::string& path, OpenMode mode, DosFile& out);
   // Creates or truncates for reading and writing; 5 on a read-only file or a directory.
-  int create(const std::string& path, DosFile& out);
+  DosError create(const std::string& path, DosFile& out);
   // Creates a file that must not exist yet (80 when it does).
-  int createNew(const std::string& path, DosFile& out);
+  DosError createNew(const std::string& path, DosFile& out);
   // Renames a file or directory, never replacing an existing name: 5 when the target
   // exists, 2 or 3 when the source or a directory is missing, 17 across drives. A change of
   // case only ("a.txt" to "A.TXT") is allowed.
-  int rename(const std::string& from, const std::string& to);
+  DosError rename(const std::string& from, const std::string& to);
   // Deletes a regular file; 5 for a read-only file, a directory or anything else.
-  int remove(const std::string& path);
-  int getFileTime(const std::string& path, FileTime& out);
-  int setFileTime(const std::string& path, const FileTime& time);
+  DosError remove(const std::string& path);
+  DosError getFileTime(const std::string& path, FileTime& out);
+  DosError setFileTime(const std::string& path, const FileTime& time);
   // letter 0 is the current drive. 0 or kInvalidDrive, or the device's error.
-  int freeSpace(char letter, DiskSpace& out);
+  DosError freeSpace(char letter, DiskSpace& out);
   // Device and inode: two paths name the same file exactly when these are equal.
-  int identity(const std::string& path, FileIdentity& out);
+  DosError identity(const std::string& path, FileIdentity& out);
   // Begins writing a new version of path (which may exist; 5 when it is read-only or not a
   // regular file). The new file keeps the old one's permission bits.
-  int beginReplace(const std::string& path, ReplaceFile& out);
+  DosError beginReplace(const std::string& path, ReplaceFile& out);
 
-  // ---- Tests and the critical-error hook.
-  void injectFault(Fault fault) { faults_.push_back(std::move(fault)); }
-  void clearFaults() { faults_.clear(); }
+  // ---- The critical-error hook.
   // Installs the handler called for device failures; returns the previous one. Without a
   // handler the call fails at once.
   CriticalHandler setCriticalHandler(CriticalHandler handler);
@@ -295,26 +257,17 @@ class Dos {
   friend class DosFile;
   friend class ReplaceFile;
 
-  struct WriteLimit {
-    int error = 0;
-    bool limited = false;
-    std::uint64_t upTo = 0;
-  };
-  // errno of an injected failure for op on either path, or 0.
-  int injected(FaultOp op, const std::string& path, const std::string& other);
-  WriteLimit writeLimit(const std::string& path, std::uint64_t position);
-  // Runs call (returning 0 or errno) under the injected failures and the critical-error
-  // handler; returns 0 or the errno of the failure that stands.
-  int attempt(FaultOp op, char drive, bool writing, const std::function<int()>& call,
-              const std::string& path, const std::string& other = {});
+  // Runs call (returning 0 or errno) under the critical-error handler: a device failure on
+  // drive is offered to it, and Retry calls again. 0 or the errno of the failure that stands.
+  int attempt(char drive, bool writing, const std::function<int()>& call);
   std::string hostDirectory(char drive, const std::vector<std::string>& components) const;
-  int createResolved(const ResolvedPath& r, bool exclusive, DosFile& out);
+  DosError createResolved(const ResolvedPath& r, bool exclusive, DosFile& out);
   int renameNoReplace(const std::string& from, const std::string& to, char drive);
 
   DriveMap drives_;
   char current_ = 0;
   std::array<std::vector<std::string>, 26> currentDirs_;
-  std::vector<Fault> faults_;
+  FileSystemCalls& calls_;
   CriticalHandler critical_;
   Dos* previous_ = nullptr;
 };

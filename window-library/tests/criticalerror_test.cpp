@@ -13,6 +13,7 @@
 
 #include "host/core/host.h"
 #include "host/dos/dos.h"
+#include "host/dos/testing/fault_calls.h"
 #include "window-library/application.h"
 #include "window-library/button.h"
 #include "window-library/event.h"
@@ -345,11 +346,11 @@ TEST_F(CriticalErrorTest, DiskFaultsOfTheDosLayerReachTheBox) {
     host::CriticalAnswer answer;
   };
   const Case cases[] = {
-      {{host::kCriticalNotReady, 'A', false, 21}, "key Alt+R",
+      {{host::kCriticalNotReady, 'A', false, host::dos_error::kNotReady}, "key Alt+R",
        "\x03" "Drive not ready (15h) - Drive A", host::CriticalAnswer::Retry},
-      {{host::kCriticalWriteProtect, 'C', true, 19}, "key Esc",
+      {{host::kCriticalWriteProtect, 'C', true, host::dos_error::kWriteProtected}, "key Esc",
        "\x03" "Disk write-protected (13h) - Drive C", host::CriticalAnswer::Fail},
-      {{host::kCriticalGeneralFailure, 'D', true, 31}, "key Alt+C",
+      {{host::kCriticalGeneralFailure, 'D', true, host::dos_error::kGeneralFailure}, "key Alt+C",
        "\x03" "General failure (1Fh) - Drive D", host::CriticalAnswer::Fail},
   };
   for (const Case& c : cases) {
@@ -368,19 +369,21 @@ TEST_F(CriticalErrorTest, AFailingDosCallAsksTheBoxAndRetries) {
   const TempDir dir("winlib-critical-box-dos");
   { std::ofstream(dir.path() / "DATA.TXT") << "x"; }
   box.reset();
-  host::Dos dos(host::DriveMap::parse("C=" + dir.string()), dir.string());
+  host::FaultCalls faults;
+  host::Dos dos(host::DriveMap::parse("C=" + dir.string()), dir.string(), faults);
   box = std::make_unique<HookedBox>();
-  for (const auto& [steps, expected] : {std::pair<const char*, int>{"key Alt+R", 0},
-                                        std::pair<const char*, int>{"key Esc", 31}}) {
+  for (const auto& [steps, expected] :
+       {std::pair<const char*, host::DosError>{"key Alt+R", host::dos_error::kNone},
+        std::pair<const char*, host::DosError>{"key Esc", host::dos_error::kGeneralFailure}}) {
     SCOPED_TRACE(steps);
     std::string shown;
     box->before = [&] { shown = box->messageLine()->text; };
-    dos.injectFault(host::Fault{host::FaultOp::Open, "DATA.TXT", EIO, 1, 0});
+    faults.inject(host::Fault{host::FaultOp::Open, "DATA.TXT", EIO, 1, 0});
     play(steps);
     host::DosFile file;
     EXPECT_EQ(dos.open("C:\\DATA.TXT", host::Dos::OpenMode::Read, file), expected);
     EXPECT_EQ(shown, "\x03" "General failure (1Fh) - Drive C");
-    dos.clearFaults();
+    faults.clear();
   }
   box.reset();
 }

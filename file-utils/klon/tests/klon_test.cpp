@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/dos/dos.h"
+#include "host/dos/testing/fault_calls.h"
 #include "host/text/console.h"
 #include "host/text/renderer.h"
 #include "host/time/clock.h"
@@ -79,16 +80,17 @@ class Klon : public ::testing::Test {
     return names;
   }
 
-  // The DOS is made at the first run (or by dos()); faults go in through dos(). A changed
-  // drive map takes effect with a new DOS.
+  // The DOS is made at the first run (or by dos()); faults go in through faults(). A
+  // changed drive map takes effect with a new DOS.
   void remap(char letter, const fs::path& directory) {
     ASSERT_TRUE(drives_.set(letter, directory.string()));
     dos_.reset();
   }
   host::Dos& dos() {
-    if (!dos_) dos_ = std::make_unique<host::Dos>(drives_, startIn_.string());
+    if (!dos_) dos_ = std::make_unique<host::Dos>(drives_, startIn_.string(), faults_);
     return *dos_;
   }
+  host::FaultCalls& faults() { return faults_; }
 
   // promptColour: the colour of the shell's line above the cursor the run starts at.
   int klon(const std::vector<std::string>& arguments, std::string_view keys = {},
@@ -170,6 +172,7 @@ class Klon : public ::testing::Test {
   host::DriveMap drives_;
 
  private:
+  host::FaultCalls faults_;
   std::unique_ptr<host::Dos> dos_;
   std::unique_ptr<host::TextConsole> console_;
   host::FakeRenderer* fake_ = nullptr;
@@ -484,7 +487,7 @@ TEST_F(Klon, APickedDestinationThatCannotBeWrittenSaysSo) {
   fs::create_directories(at("e/WEST1"));
   fs::create_directories(at("e/WEST2"));
   klon({"C.DOC", "E:W\\"}, "a");  // the cache files exist from here on
-  dos().injectFault({host::FaultOp::Create, "WEST2", EACCES, -1});
+  faults().inject({host::FaultOp::Create, "WEST2", EACCES, -1});
   EXPECT_EQ(klon({"A.TXT", "E:W\\"}, "b"), 0);
   EXPECT_NE(lineWith("cannot be written").find("E:\\WEST2\\A.TXT"), std::string::npos);
   EXPECT_EQ(count("do not exist"), 0) << "the source is there";
@@ -518,29 +521,29 @@ TEST_F(Klon, ExitCodes) {
   // A destination that cannot be created: one error line, code 2, the old file whole.
   write("e/A.TXT", "old a");
   klon({"C.DOC", "E:\\"});
-  dos().injectFault({host::FaultOp::Create, "e/", EACCES, -1});
+  faults().inject({host::FaultOp::Create, "e/", EACCES, -1});
   EXPECT_EQ(klon({"A.TXT", "E:\\"}, "y\r"), 2);
   EXPECT_EQ(read("e/A.TXT"), "old a");
   EXPECT_EQ(count("COPIED TO"), 0);
   auto shown = lines();
   EXPECT_NE(shown[shown.size() - 2].find("E:\\A.TXT"), std::string::npos) << "one error line";
   EXPECT_EQ(shown.back(), " Have a nice day!");
-  dos().clearFaults();
+  faults().clear();
 
   // A source that cannot be opened.
-  dos().injectFault({host::FaultOp::Open, "SRC/B.TXT", EIO, -1});
+  faults().inject({host::FaultOp::Open, "SRC/B.TXT", EIO, -1});
   EXPECT_EQ(klon({"B.TXT", "E:\\"}), 2);
   EXPECT_FALSE(exists("e/B.TXT"));
   shown = lines();
   EXPECT_NE(shown[shown.size() - 2].find("C:\\SRC\\B.TXT"), std::string::npos);
-  dos().clearFaults();
+  faults().clear();
 
   // A full disk: the disk-full line, no partial file, code -1 as the shell sees it.
-  dos().injectFault({host::FaultOp::Write, "e/", ENOSPC, -1, 3});
+  faults().inject({host::FaultOp::Write, "e/", ENOSPC, -1, 3});
   EXPECT_EQ(klon({"B.TXT", "E:\\"}), 255);
   EXPECT_NE(lineWith("disk is full").find("E: disk is full.....aborting"), std::string::npos);
   EXPECT_EQ(entries("e"), (std::vector<std::string>{"A.TXT", "C.DOC"}));
-  dos().clearFaults();
+  faults().clear();
 
   // A drive DOS refuses: no search for its root, then "invalid disk drive" and the totals.
   EXPECT_EQ(klon({"A.TXT", "Q:\\"}), 0);
@@ -549,7 +552,7 @@ TEST_F(Klon, ExitCodes) {
 }
 
 TEST_F(Klon, ACacheThatCannotBeCreatedEndsWithCodeThree) {
-  dos().injectFault({host::FaultOp::Create, "ZKD3", EIO, -1});
+  faults().inject({host::FaultOp::Create, "ZKD3", EIO, -1});
   EXPECT_EQ(klon({"WE\\A.TXT", "E:\\"}), 3);
   EXPECT_NE(text().find("trouble opening"), std::string::npos);
 }

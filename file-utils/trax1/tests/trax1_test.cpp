@@ -16,6 +16,7 @@
 #include "file-utils/tests/console_fixture.h"
 #include "file-utils/tests/file_contents.h"
 #include "host/dos/dos.h"
+#include "host/dos/testing/fault_calls.h"
 
 namespace fs = std::filesystem;
 
@@ -58,8 +59,9 @@ class Trax1 : public ConsoleTest {
   int run(const Args& arguments, std::string_view keys = {}, const std::string& start = {}) {
     dos_.reset();
     startConsole(keys);
-    dos_ = std::make_unique<host::Dos>(drives_, onC(start).string());
-    for (const host::Fault& f : faults) dos_->injectFault(f);
+    faultCalls_.clear();
+    for (const host::Fault& f : faults) faultCalls_.inject(f);
+    dos_ = std::make_unique<host::Dos>(drives_, onC(start).string(), faultCalls_);
     const int code = runTrax1(arguments);
     collect();
     return code;
@@ -131,6 +133,7 @@ class Trax1 : public ConsoleTest {
 
   fs::path base_;
   host::DriveMap drives_;
+  host::FaultCalls faultCalls_;  // made of faults at each run
   std::unique_ptr<host::Dos> dos_;
 };
 

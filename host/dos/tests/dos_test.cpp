@@ -1,4 +1,5 @@
 #include "host/dos/dos.h"
+#include "host/dos/testing/fault_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,8 @@ class DosTree : public ::testing::Test {
     EXPECT_TRUE(map.set('C', at("c")));
     EXPECT_TRUE(map.set('d', at("d")));
     dos_.reset();
-    dos_ = std::make_unique<Dos>(map, at(working));
+    faults_.clear();  // a new Dos starts without failures
+    dos_ = std::make_unique<Dos>(map, at(working), faults_);
     return *dos_;
   }
 
@@ -73,11 +75,12 @@ class DosTree : public ::testing::Test {
   std::vector<std::string> found(const std::string& pattern, std::uint16_t mask) {
     std::vector<std::string> names;
     FindRecord r;
-    for (int e = dos_->findFirst(pattern, mask, r); e == 0; e = dos_->findNext(r)) names.push_back(r.name);
+    for (DosError e = dos_->findFirst(pattern, mask, r); !e; e = dos_->findNext(r)) names.push_back(r.name);
     return names;
   }
 
   std::string base_;
+  FaultCalls faults_;  // the calls of every Dos start() makes
   std::unique_ptr<Dos> dos_;
 };
 
@@ -121,16 +124,16 @@ TEST_F(DosTree, DriveAndDirectoryChanges) {
 
   EXPECT_EQ(dos.selectDrive('q'), de::kInvalidDrive);
   EXPECT_EQ(dos.currentDrive(), 'C');
-  EXPECT_EQ(dos.selectDrive('d'), 0);
+  EXPECT_EQ(dos.selectDrive('d'), de::kNone);
   EXPECT_EQ(dos.currentDrive(), 'D');
 
   // A drive prefix changes that drive's directory, not the current drive.
-  EXPECT_EQ(dos.changeDirectory("C:"), 0);
+  EXPECT_EQ(dos.changeDirectory("C:"), de::kNone);
   EXPECT_EQ(dos.currentDirectory('C'), "\\Data");
-  EXPECT_EQ(dos.changeDirectory("c:\\data\\SUB\\"), 0);
+  EXPECT_EQ(dos.changeDirectory("c:\\data\\SUB\\"), de::kNone);
   EXPECT_EQ(dos.currentDirectory('C'), "\\Data\\Sub");
   EXPECT_EQ(dos.currentDrive(), 'D');
-  EXPECT_EQ(dos.changeDirectory("C:..\\..\\..\\.."), 0);
+  EXPECT_EQ(dos.changeDirectory("C:..\\..\\..\\.."), de::kNone);
   EXPECT_EQ(dos.currentDirectory('C'), "\\");
 
   for (const char* bad : {"C:\\NOTE", "C:\\Missing", "Q:\\", "Q:"})
@@ -142,8 +145,8 @@ TEST_F(DosTree, DriveAndDirectoryChanges) {
 
 struct PathCase {
   const char* path;
-  int error;
-  const char* dosPath;  // for errors 0 and 2
+  DosError error;
+  const char* dosPath;  // for kNone and kFileNotFound
 };
 
 TEST_F(DosTree, PathResolution) {
@@ -153,38 +156,38 @@ TEST_F(DosTree, PathResolution) {
   put("c/note.txt", "t");
   put("d/SUB/inner.txt", "i");
   Dos& dos = start("c/Data");
-  ASSERT_EQ(dos.changeDirectory("D:\\SUB"), 0);
+  ASSERT_EQ(dos.changeDirectory("D:\\SUB"), de::kNone);
 
   const PathCase cases[] = {
       // An exact match wins; else the first case-insensitive match in byte order.
-      {"C:\\DATA", 0, "C:\\DATA"},
-      {"C:\\Data", 0, "C:\\Data"},
-      {"C:\\dAtA", 0, "C:\\DATA"},
-      {"C:\\data\\letters", 2, "C:\\DATA\\letters"},  // "data" is DATA, which has no Letters
-      {"C:\\Data\\letters\\EDIT\\Letter.DOC", 0, "C:\\Data\\Letters\\Edit\\letter.doc"},
+      {"C:\\DATA", de::kNone, "C:\\DATA"},
+      {"C:\\Data", de::kNone, "C:\\Data"},
+      {"C:\\dAtA", de::kNone, "C:\\DATA"},
+      {"C:\\data\\letters", de::kFileNotFound, "C:\\DATA\\letters"},  // "data" is DATA, which has no Letters
+      {"C:\\Data\\letters\\EDIT\\Letter.DOC", de::kNone, "C:\\Data\\Letters\\Edit\\letter.doc"},
       // Both separators, repeated ones, "." and "..".
-      {"c:/Data/Letters//Edit/", 0, "C:\\Data\\Letters\\Edit"},
-      {"C:\\Data\\.\\Letters\\..\\Letters", 0, "C:\\Data\\Letters"},
-      {"C:\\..\\..\\NOTE", 0, "C:\\NOTE"},
-      {"..\\..\\..\\NOTE", 0, "C:\\NOTE"},
-      {"\\", 0, "C:\\"},
-      {"", 0, "C:\\Data"},
+      {"c:/Data/Letters//Edit/", de::kNone, "C:\\Data\\Letters\\Edit"},
+      {"C:\\Data\\.\\Letters\\..\\Letters", de::kNone, "C:\\Data\\Letters"},
+      {"C:\\..\\..\\NOTE", de::kNone, "C:\\NOTE"},
+      {"..\\..\\..\\NOTE", de::kNone, "C:\\NOTE"},
+      {"\\", de::kNone, "C:\\"},
+      {"", de::kNone, "C:\\Data"},
       // Relative to the current directory of the current drive or of the named drive.
-      {"Letters\\Edit", 0, "C:\\Data\\Letters\\Edit"},
-      {"C:Letters", 0, "C:\\Data\\Letters"},
-      {"D:inner.TXT", 0, "D:\\SUB\\inner.txt"},
-      {"d:..\\SUB", 0, "D:\\SUB"},
+      {"Letters\\Edit", de::kNone, "C:\\Data\\Letters\\Edit"},
+      {"C:Letters", de::kNone, "C:\\Data\\Letters"},
+      {"D:inner.TXT", de::kNone, "D:\\SUB\\inner.txt"},
+      {"d:..\\SUB", de::kNone, "D:\\SUB"},
       // A trailing dot on the last component is dropped, but never makes a "..".
-      {"\\NOTE.", 0, "C:\\NOTE"},
-      {"\\NOTE.TXT.", 0, "C:\\note.txt"},
-      {"C:\\Data\\...", 3, nullptr},
+      {"\\NOTE.", de::kNone, "C:\\NOTE"},
+      {"\\NOTE.TXT.", de::kNone, "C:\\note.txt"},
+      {"C:\\Data\\...", de::kPathNotFound, nullptr},
       // Missing pieces.
-      {"C:\\Missing", 2, "C:\\Missing"},
-      {"C:\\Missing.", 2, "C:\\Missing"},
-      {"C:\\Missing\\x", 3, nullptr},
-      {"C:\\NOTE\\x", 3, nullptr},
-      {"X:\\NOTE", 3, nullptr},
-      {"C:\\bad\x01name", 3, nullptr},
+      {"C:\\Missing", de::kFileNotFound, "C:\\Missing"},
+      {"C:\\Missing.", de::kFileNotFound, "C:\\Missing"},
+      {"C:\\Missing\\x", de::kPathNotFound, nullptr},
+      {"C:\\NOTE\\x", de::kPathNotFound, nullptr},
+      {"X:\\NOTE", de::kPathNotFound, nullptr},
+      {"C:\\bad\x01name", de::kPathNotFound, nullptr},
   };
   for (const PathCase& c : cases) {
     const ResolvedPath r = dos.resolve(c.path);
@@ -223,12 +226,12 @@ TEST_F(DosFind, SnapshotInByteOrderWithDotsFirst) {
 
   // What find-first saw is what find-next returns, whatever happens in between.
   FindRecord r;
-  ASSERT_EQ(dos_->findFirst("C:\\Dir\\*", 0, r), 0);
+  ASSERT_EQ(dos_->findFirst("C:\\Dir\\*", 0, r), de::kNone);
   EXPECT_EQ(r.name, "-dash");
   put("c/Dir/a", "new");
   fs::remove(at("c/Dir/b"));
   std::vector<std::string> rest;
-  while (dos_->findNext(r) == 0) rest.push_back(r.name);
+  while (!dos_->findNext(r)) rest.push_back(r.name);
   EXPECT_EQ(rest, (std::vector<std::string>{"B", "Z", "_x", "b"}));
   EXPECT_EQ(dos_->findNext(r), de::kNoMoreFiles);
 
@@ -274,7 +277,7 @@ TEST_F(DosFind, AttributeMasks) {
   };
   for (const auto& e : entries) {
     FindRecord r;
-    ASSERT_EQ(dos_->findFirst(std::string("C:\\DIR\\") + e.name, 0x16, r), 0) << e.name;
+    ASSERT_EQ(dos_->findFirst(std::string("C:\\DIR\\") + e.name, 0x16, r), de::kNone) << e.name;
     EXPECT_EQ(r.name, e.name);
     EXPECT_EQ(r.attribute, e.attribute) << e.name;
     EXPECT_EQ(r.size, e.size) << e.name;
@@ -285,7 +288,7 @@ TEST_F(DosFind, PatternsAndFailures) {
   EXPECT_EQ(found("C:\\Dir\\A.TXT", 0), (std::vector<std::string>{"a.txt"}));
   EXPECT_EQ(found("C:\\Dir\\*.", 0), (std::vector<std::string>{"-dash", "B", "Z", "_x", "b"}));
   EXPECT_EQ(found("C:\\dir\\b", 0), (std::vector<std::string>{"B", "b"}));
-  ASSERT_EQ(dos_->changeDirectory("C:\\Dir\\sub"), 0);
+  ASSERT_EQ(dos_->changeDirectory("C:\\Dir\\sub"), de::kNone);
   EXPECT_EQ(found("C:..\\*.TXT", 0), (std::vector<std::string>{"a.txt", "ro.txt"}));
   EXPECT_EQ(found("*.*", kAttrDirectory), (std::vector<std::string>{".", ".."}));
 
@@ -310,7 +313,7 @@ TEST_F(DosTree, RenameNeverReplaces) {
   const struct {
     const char* from;
     const char* to;
-    int error;
+    DosError error;
   } cases[] = {
       {"C:\\a.txt", "C:\\b.txt", de::kAccessDenied},
       {"C:\\a.txt", "C:\\B.TXT", de::kAccessDenied},  // exists under another case
@@ -327,16 +330,16 @@ TEST_F(DosTree, RenameNeverReplaces) {
   EXPECT_EQ(get("c/b.txt"), "B");
 
   // A change of case is no replacement.
-  EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\A.TXT"), 0);
+  EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\A.TXT"), de::kNone);
   EXPECT_EQ(listing("c"), (std::vector<std::string>{"A.TXT", "Sub", "b.txt"}));
-  EXPECT_EQ(dos.rename("C:\\a.txt.", "C:\\sub\\Moved."), 0);
+  EXPECT_EQ(dos.rename("C:\\a.txt.", "C:\\sub\\Moved."), de::kNone);
   EXPECT_EQ(get("c/Sub/Moved"), "A");
 }
 
 TEST_F(DosTree, RenameErrorMapping) {
   const struct {
     int error;
-    int dos;
+    DosError dos;
   } cases[] = {
       {EEXIST, de::kAccessDenied},    {ENOTEMPTY, de::kAccessDenied},
       {ENOENT, de::kPathNotFound},    // the source is there, so a directory went missing
@@ -349,7 +352,7 @@ TEST_F(DosTree, RenameErrorMapping) {
   put("c/a.txt", "A");
   Dos& dos = start();
   for (const auto& c : cases) {
-    dos.injectFault({FaultOp::Rename, "a.txt", c.error});
+    faults_.inject({FaultOp::Rename, "a.txt", c.error});
     EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\new.txt"), c.dos) << "errno " << c.error;
     EXPECT_TRUE(exists("c/a.txt"));
     EXPECT_FALSE(exists("c/new.txt"));
@@ -361,21 +364,21 @@ TEST_F(DosTree, RenameFallsBackToLinkAndUnlink) {
   put("c/Dir/x", "x");
   Dos& dos = start();
   // A file system without RENAME_NOREPLACE answers EINVAL.
-  dos.injectFault({FaultOp::Rename, "a.txt", EINVAL});
-  EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\b.txt"), 0);
+  faults_.inject({FaultOp::Rename, "a.txt", EINVAL});
+  EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\b.txt"), de::kNone);
   EXPECT_EQ(listing("c"), (std::vector<std::string>{"Dir", "b.txt"}));
   EXPECT_EQ(get("c/b.txt"), "A");
 
   // The link refuses to replace a target that appeared in between.
   put("c/a.txt", "A2");
-  dos.injectFault({FaultOp::Rename, "a.txt", EINVAL});
-  dos.injectFault({FaultOp::Link, "a.txt", EEXIST});
+  faults_.inject({FaultOp::Rename, "a.txt", EINVAL});
+  faults_.inject({FaultOp::Link, "a.txt", EEXIST});
   EXPECT_EQ(dos.rename("C:\\a.txt", "C:\\c.txt"), de::kAccessDenied);
   EXPECT_EQ(get("c/a.txt"), "A2");
 
   // Directories cannot be linked; they are renamed after a look at the target.
-  dos.injectFault({FaultOp::Rename, "Dir", EINVAL});
-  EXPECT_EQ(dos.rename("C:\\dir", "C:\\Moved"), 0);
+  faults_.inject({FaultOp::Rename, "Dir", EINVAL});
+  EXPECT_EQ(dos.rename("C:\\dir", "C:\\Moved"), de::kNone);
   EXPECT_EQ(get("c/Moved/x"), "x");
 }
 
@@ -397,7 +400,7 @@ TEST_F(DosTree, ReadOnlyFilesAndNonFiles) {
   EXPECT_EQ(dos.open("C:\\ro.txt", Dos::OpenMode::ReadWrite, f), de::kAccessDenied);
   EXPECT_EQ(dos.beginReplace("C:\\ro.txt", rf), de::kAccessDenied);
   EXPECT_EQ(get("c/ro.txt"), "keep");
-  EXPECT_EQ(dos.open("C:\\ro.txt", Dos::OpenMode::Read, f), 0);
+  EXPECT_EQ(dos.open("C:\\ro.txt", Dos::OpenMode::Read, f), de::kNone);
   EXPECT_TRUE(f.isOpen());
 
   // Directories and pipes are not files (and opening the pipe must not wait for a writer).
@@ -415,42 +418,42 @@ TEST_F(DosTree, ReadOnlyFilesAndNonFiles) {
   EXPECT_EQ(dos.open("C:\\missing", Dos::OpenMode::Read, f), de::kFileNotFound);
   EXPECT_EQ(dos.createNew("C:\\RW.TXT", f), de::kFileExists);
   EXPECT_EQ(get("c/rw.txt"), "data");
-  EXPECT_EQ(dos.remove("C:\\rw.txt."), 0);
+  EXPECT_EQ(dos.remove("C:\\rw.txt."), de::kNone);
   EXPECT_FALSE(exists("c/rw.txt"));
 }
 
 TEST_F(DosTree, FileReadWriteSeekAndTimes) {
   Dos& dos = start();
   DosFile f;
-  ASSERT_EQ(dos.create("C:\\Data.bin", f), 0);
+  ASSERT_EQ(dos.create("C:\\Data.bin", f), de::kNone);
   EXPECT_EQ(f.write("hello world", 11).bytes, 11u);
   std::uint64_t pos = 0;
-  EXPECT_EQ(f.seek(6, DosFile::Origin::Start, &pos), 0);
+  EXPECT_EQ(f.seek(6, DosFile::Origin::Start, &pos), de::kNone);
   char buf[16] = {};
   IoResult r = f.read(buf, sizeof buf);
-  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(r.error, de::kNone);
   EXPECT_EQ(std::string(buf, r.bytes), "world");
   EXPECT_EQ(f.seek(-1, DosFile::Origin::Start), de::kInvalidFunction);
   std::uint64_t size = 0;
-  EXPECT_EQ(f.size(size), 0);
+  EXPECT_EQ(f.size(size), de::kNone);
   EXPECT_EQ(size, 11u);
 
   // Times keep their nanoseconds, by handle and by path.
   const FileTime t1{1'000'000'123, 456'789'012};
-  EXPECT_EQ(f.setTime(t1), 0);
+  EXPECT_EQ(f.setTime(t1), de::kNone);
   FileTime back;
-  EXPECT_EQ(f.getTime(back), 0);
+  EXPECT_EQ(f.getTime(back), de::kNone);
   EXPECT_EQ(back, t1);
-  EXPECT_EQ(f.close(), 0);
+  EXPECT_EQ(f.close(), de::kNone);
   EXPECT_EQ(f.close(), de::kInvalidHandle);
   const FileTime t2{1'700'000'000, 1};
-  EXPECT_EQ(dos.setFileTime("C:\\DATA.BIN", t2), 0);
-  EXPECT_EQ(dos.getFileTime("c:\\data.bin", back), 0);
+  EXPECT_EQ(dos.setFileTime("C:\\DATA.BIN", t2), de::kNone);
+  EXPECT_EQ(dos.getFileTime("c:\\data.bin", back), de::kNone);
   EXPECT_EQ(back, t2);
   EXPECT_EQ(dos.getFileTime("C:\\none", back), de::kFileNotFound);
 
   DiskSpace space;
-  EXPECT_EQ(dos.freeSpace('c', space), 0);
+  EXPECT_EQ(dos.freeSpace('c', space), de::kNone);
   EXPECT_GT(space.totalBytes, 0u);
   EXPECT_LE(space.freeBytes, space.totalBytes);
   EXPECT_EQ(dos.freeSpace('q', space), de::kInvalidDrive);
@@ -462,24 +465,24 @@ TEST_F(DosTree, SafeReplaceKeepsTheOldFileOnFailure) {
   const struct {
     const char* what;
     Fault fault;
-    int writeError;   // of writing the 10 new bytes
-    int commitError;
+    DosError writeError;   // of writing the 10 new bytes
+    DosError commitError;
   } cases[] = {
-      {"disk full after 4 bytes", {FaultOp::Write, "OUT.TXT", ENOSPC, -1, 4}, de::kDiskFull, 0},
-      {"quota at once", {FaultOp::Write, "OUT.TXT", EDQUOT, -1, 0}, de::kDiskFull, 0},
-      {"file too large", {FaultOp::Write, "OUT.TXT", EFBIG, -1, 8}, de::kDiskFull, 0},
-      {"flush fails", {FaultOp::Fsync, "OUT.TXT", EIO}, 0, de::kGeneralFailure},
-      {"rename fails", {FaultOp::Rename, "OUT.TXT", EACCES}, 0, de::kDeniedByHost},
+      {"disk full after 4 bytes", {FaultOp::Write, "OUT.TXT", ENOSPC, -1, 4}, de::kDiskFull, de::kNone},
+      {"quota at once", {FaultOp::Write, "OUT.TXT", EDQUOT, -1, 0}, de::kDiskFull, de::kNone},
+      {"file too large", {FaultOp::Write, "OUT.TXT", EFBIG, -1, 8}, de::kDiskFull, de::kNone},
+      {"flush fails", {FaultOp::Fsync, "OUT.TXT", EIO}, de::kNone, de::kGeneralFailure},
+      {"rename fails", {FaultOp::Rename, "OUT.TXT", EACCES}, de::kNone, de::kDeniedByHost},
   };
   for (const auto& c : cases) {
     put("c/OUT.TXT", "old data");
     Dos& dos = start();
     ReplaceFile rf;
-    ASSERT_EQ(dos.beginReplace("C:\\out.txt", rf), 0) << c.what;
-    dos.injectFault(c.fault);
+    ASSERT_EQ(dos.beginReplace("C:\\out.txt", rf), de::kNone) << c.what;
+    faults_.inject(c.fault);
     const IoResult w = rf.file().write("0123456789", 10);
     EXPECT_EQ(w.error, c.writeError) << c.what;
-    if (w.error == 0) {
+    if (!w.error) {
       EXPECT_EQ(rf.commit(), c.commitError) << c.what;
     } else {
       EXPECT_EQ(w.bytes, c.fault.afterBytes) << c.what;
@@ -497,24 +500,24 @@ TEST_F(DosTree, SafeReplaceCommitsAndCleansUp) {
   Dos& dos = start();
   {
     ReplaceFile dropped;
-    ASSERT_EQ(dos.beginReplace("C:\\OUT.TXT", dropped), 0);
-    dropped.file().write("half", 4);
+    ASSERT_EQ(dos.beginReplace("C:\\OUT.TXT", dropped), de::kNone);
+    ASSERT_EQ(dropped.file().write("half", 4).error, de::kNone);
     EXPECT_EQ(listing("c").size(), 2u);
   }
   EXPECT_EQ(listing("c"), (std::vector<std::string>{"OUT.TXT"}));
 
   ReplaceFile rf;
-  ASSERT_EQ(dos.beginReplace("C:\\out.txt", rf), 0);
+  ASSERT_EQ(dos.beginReplace("C:\\out.txt", rf), de::kNone);
   EXPECT_EQ(rf.file().write("new", 3).bytes, 3u);
-  EXPECT_EQ(rf.commit(), 0);
+  EXPECT_EQ(rf.commit(), de::kNone);
   EXPECT_EQ(get("c/OUT.TXT"), "new");
   EXPECT_EQ(fs::status(at("c/OUT.TXT")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(listing("c"), (std::vector<std::string>{"OUT.TXT"}));
 
-  ASSERT_EQ(dos.beginReplace("C:\\fresh.txt", rf), 0);
-  rf.file().write("f", 1);
-  EXPECT_EQ(rf.commit(), 0);
+  ASSERT_EQ(dos.beginReplace("C:\\fresh.txt", rf), de::kNone);
+  ASSERT_EQ(rf.file().write("f", 1).error, de::kNone);
+  EXPECT_EQ(rf.commit(), de::kNone);
   EXPECT_EQ(get("c/fresh.txt"), "f");
   EXPECT_EQ(dos.beginReplace("C:\\nodir\\x", rf), de::kPathNotFound);
 }
@@ -530,10 +533,10 @@ TEST_F(DosTree, IdentityAcrossLinksAndOverlappingDrives) {
   map.set('D', at("c/share"));
   Dos dos(map, at("c"));
   FileIdentity f, hard, viaD, g;
-  ASSERT_EQ(dos.identity("C:\\share\\f", f), 0);
-  ASSERT_EQ(dos.identity("C:\\HARD", hard), 0);
-  ASSERT_EQ(dos.identity("D:\\F", viaD), 0);
-  ASSERT_EQ(dos.identity("D:\\g", g), 0);
+  ASSERT_EQ(dos.identity("C:\\share\\f", f), de::kNone);
+  ASSERT_EQ(dos.identity("C:\\HARD", hard), de::kNone);
+  ASSERT_EQ(dos.identity("D:\\F", viaD), de::kNone);
+  ASSERT_EQ(dos.identity("D:\\g", g), de::kNone);
   EXPECT_EQ(f, hard);
   EXPECT_EQ(f, viaD);
   EXPECT_NE(f, g);
@@ -544,7 +547,8 @@ TEST_F(DosTree, IdentityAcrossLinksAndOverlappingDrives) {
 
 TEST_F(DosTree, CriticalErrorsAskTheHandler) {
   const struct {
-    int error, code, dos;
+    int error, code;
+    DosError dos;
   } cases[] = {
       {EROFS, kCriticalWriteProtect, de::kWriteProtected},
       {ENOMEDIUM, kCriticalNotReady, de::kNotReady},
@@ -559,9 +563,9 @@ TEST_F(DosTree, CriticalErrorsAskTheHandler) {
       return answer;
     });
     // Retry after a passing failure: the call goes through.
-    dos.injectFault({FaultOp::Create, "new.txt", c.error});
+    faults_.inject({FaultOp::Create, "new.txt", c.error});
     DosFile f;
-    EXPECT_EQ(dos.create("C:\\new.txt", f), 0) << c.error;
+    EXPECT_EQ(dos.create("C:\\new.txt", f), de::kNone) << c.error;
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].code, c.code);
     EXPECT_EQ(calls[0].drive, 'C');
@@ -570,7 +574,7 @@ TEST_F(DosTree, CriticalErrorsAskTheHandler) {
 
     // Fail: the call returns the DOS error.
     answer = CriticalAnswer::Fail;
-    dos.injectFault({FaultOp::Read, "new.txt", c.error, -1});
+    faults_.inject({FaultOp::Read, "new.txt", c.error, -1});
     char b;
     EXPECT_EQ(f.read(&b, 1).error, c.dos);
     ASSERT_EQ(calls.size(), 2u);
@@ -579,7 +583,7 @@ TEST_F(DosTree, CriticalErrorsAskTheHandler) {
     // No handler: it fails at once.
     dos.setCriticalHandler(nullptr);
     EXPECT_EQ(f.read(&b, 1).error, c.dos);
-    dos.clearFaults();
+    faults_.clear();
     EXPECT_EQ(calls.size(), 2u);
   }
   // Ordinary errors never reach the handler.
@@ -588,7 +592,7 @@ TEST_F(DosTree, CriticalErrorsAskTheHandler) {
     ++calls;
     return CriticalAnswer::Retry;
   });
-  dos.injectFault({FaultOp::Open, "", ENOSPC});
+  faults_.inject({FaultOp::Open, "", ENOSPC});
   DosFile f;
   EXPECT_EQ(dos.open("C:\\new.txt", Dos::OpenMode::Read, f), de::kDiskFull);
   EXPECT_EQ(calls, 0);
@@ -612,8 +616,8 @@ class DosCopy : public DosTree {
   void open(const std::string& data) {
     put("c/SRC.BIN", data);
     Dos& dos = start();
-    ASSERT_EQ(dos.open("C:\\SRC.BIN", Dos::OpenMode::Read, in_), 0);
-    ASSERT_EQ(dos.create("D:\\OUT.BIN", out_), 0);
+    ASSERT_EQ(dos.open("C:\\SRC.BIN", Dos::OpenMode::Read, in_), de::kNone);
+    ASSERT_EQ(dos.create("D:\\OUT.BIN", out_), de::kNone);
   }
   DosFile in_, out_;
 };
@@ -639,26 +643,28 @@ TEST_F(DosCopy, CopiesFromThePositionToTheEndBothWays) {
     for (const auto& way : ways) {
       SCOPED_TRACE(std::string(way.what) + ", " + std::to_string(size) + " bytes");
       open("ab" + data);
-      if (way.refusal != 0) dos_->injectFault({FaultOp::CopyRange, "", way.refusal, -1});
+      if (way.refusal != 0) faults_.inject({FaultOp::CopyRange, "", way.refusal, -1});
       std::vector<char> buffer(way.buffer);
-      ASSERT_EQ(in_.seek(2, DosFile::Origin::Start), 0);
+      ASSERT_EQ(in_.seek(2, DosFile::Origin::Start), de::kNone);
       ASSERT_EQ(out_.write("head", 4).bytes, 4u);
       const CopyOutcome r = in_.copyTo(out_, way.buffer ? buffer.data() : nullptr, way.buffer);
-      EXPECT_EQ(r.readError, 0);
-      EXPECT_EQ(r.writeError, 0);
+      EXPECT_EQ(r.readError, de::kNone);
+      EXPECT_EQ(r.writeError, de::kNone);
       EXPECT_EQ(r.bytes, size);
       std::uint64_t at = 0;
-      EXPECT_EQ(in_.seek(0, DosFile::Origin::Current, &at), 0);
+      EXPECT_EQ(in_.seek(0, DosFile::Origin::Current, &at), de::kNone);
       EXPECT_EQ(at, size + 2);
-      EXPECT_EQ(out_.seek(0, DosFile::Origin::Current, &at), 0);
+      EXPECT_EQ(out_.seek(0, DosFile::Origin::Current, &at), de::kNone);
       EXPECT_EQ(at, size + 4);
       // At the end there is nothing more to copy.
       const CopyOutcome again = in_.copyTo(out_);
-      EXPECT_EQ(again.bytes + static_cast<unsigned>(again.readError + again.writeError), 0u);
-      EXPECT_EQ(out_.close(), 0);
+      EXPECT_EQ(again.bytes, 0u);
+      EXPECT_EQ(again.readError, de::kNone);
+      EXPECT_EQ(again.writeError, de::kNone);
+      EXPECT_EQ(out_.close(), de::kNone);
       EXPECT_TRUE(get("d/OUT.BIN") == "head" + data);
       EXPECT_EQ(in_.copyTo(out_).writeError, de::kInvalidHandle);
-      in_.close();
+      ASSERT_EQ(in_.close(), de::kNone);
       EXPECT_EQ(in_.copyTo(out_).readError, de::kInvalidHandle);
     }
   }
@@ -672,43 +678,43 @@ TEST_F(DosCopy, FailuresAreReportedOnTheSideThatFailed) {
   const struct {
     const char* what;
     std::vector<Fault> faults;
-    int readError, writeError;
+    DosError readError, writeError;
     std::uint64_t bytes;
   } cases[] = {
-      {"full after 100000 bytes", {{FaultOp::Write, "OUT", ENOSPC, -1, 100000}}, 0, de::kDiskFull,
+      {"full after 100000 bytes", {{FaultOp::Write, "OUT", ENOSPC, -1, 100000}}, de::kNone, de::kDiskFull,
        100000},
-      {"full at once", {{FaultOp::Write, "OUT", ENOSPC, -1, 0}}, 0, de::kDiskFull, 0},
-      {"quota", {{FaultOp::Write, "OUT", EDQUOT, -1, 5}}, 0, de::kDiskFull, 5},
-      {"too large", {{FaultOp::Write, "OUT", EFBIG, -1, 65536}}, 0, de::kDiskFull, 65536},
+      {"full at once", {{FaultOp::Write, "OUT", ENOSPC, -1, 0}}, de::kNone, de::kDiskFull, 0},
+      {"quota", {{FaultOp::Write, "OUT", EDQUOT, -1, 5}}, de::kNone, de::kDiskFull, 5},
+      {"too large", {{FaultOp::Write, "OUT", EFBIG, -1, 65536}}, de::kNone, de::kDiskFull, 65536},
       {"full, through read and write",
-       {{FaultOp::CopyRange, "", EXDEV, -1}, {FaultOp::Write, "OUT", ENOSPC, -1, 100000}}, 0,
+       {{FaultOp::CopyRange, "", EXDEV, -1}, {FaultOp::Write, "OUT", ENOSPC, -1, 100000}}, de::kNone,
        de::kDiskFull, 100000},
-      {"the kernel's own disk full", {{FaultOp::CopyRange, "", ENOSPC, 1}}, 0, de::kDiskFull, 0},
-      {"the kernel's own file too large", {{FaultOp::CopyRange, "", EFBIG, 1}}, 0, de::kDiskFull,
+      {"the kernel's own disk full", {{FaultOp::CopyRange, "", ENOSPC, 1}}, de::kNone, de::kDiskFull, 0},
+      {"the kernel's own file too large", {{FaultOp::CopyRange, "", EFBIG, 1}}, de::kNone, de::kDiskFull,
        0},
-      {"source fails", {{FaultOp::Read, "SRC", EIO, 1}}, de::kGeneralFailure, 0, 0},
+      {"source fails", {{FaultOp::Read, "SRC", EIO, 1}}, de::kGeneralFailure, de::kNone, 0},
       {"source fails, through read and write",
        {{FaultOp::CopyRange, "", EXDEV, -1}, {FaultOp::Read, "SRC", EIO, 1}},
-       de::kGeneralFailure, 0, 0},
+       de::kGeneralFailure, de::kNone, 0},
       {"source fails after the kernel's error",
        {{FaultOp::CopyRange, "", EIO, 1}, {FaultOp::Read, "SRC", EIO, 1}}, de::kGeneralFailure,
-       0, 0},
-      {"the kernel's error alone", {{FaultOp::CopyRange, "", EIO, 1}}, 0, 0, 300000},
-      {"an Any rule on the destination", {{FaultOp::Any, "OUT", ENOSPC, 1}}, 0, de::kDiskFull, 0},
+       de::kNone, 0},
+      {"the kernel's error alone", {{FaultOp::CopyRange, "", EIO, 1}}, de::kNone, de::kNone, 300000},
+      {"an Any rule on the destination", {{FaultOp::Any, "OUT", ENOSPC, 1}}, de::kNone, de::kDiskFull, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     open(data);
-    for (const Fault& f : c.faults) dos_->injectFault(f);
+    for (const Fault& f : c.faults) faults_.inject(f);
     const CopyOutcome r = in_.copyTo(out_);
     EXPECT_EQ(r.readError, c.readError);
     EXPECT_EQ(r.writeError, c.writeError);
     EXPECT_EQ(r.bytes, c.bytes);
     std::uint64_t held = 0;
-    EXPECT_EQ(out_.size(held), 0);
+    EXPECT_EQ(out_.size(held), de::kNone);
     EXPECT_EQ(held, c.bytes);
-    dos_->clearFaults();
-    out_.close();
+    faults_.clear();
+    ASSERT_EQ(out_.close(), de::kNone);
     EXPECT_TRUE(get("d/OUT.BIN") == data.substr(0, c.bytes));
   }
 }
@@ -721,11 +727,11 @@ TEST_F(DosCopy, DeviceErrorsAskTheHandlerForTheirSide) {
     writing.push_back(e.writing);
     return CriticalAnswer::Retry;
   });
-  dos_->injectFault({FaultOp::Read, "SRC", EIO, 1});
-  dos_->injectFault({FaultOp::Write, "OUT", EIO, 1, 50000});
+  faults_.inject({FaultOp::Read, "SRC", EIO, 1});
+  faults_.inject({FaultOp::Write, "OUT", EIO, 1, 50000});
   const CopyOutcome r = in_.copyTo(out_);
-  EXPECT_EQ(r.readError, 0);
-  EXPECT_EQ(r.writeError, 0);
+  EXPECT_EQ(r.readError, de::kNone);
+  EXPECT_EQ(r.writeError, de::kNone);
   EXPECT_EQ(r.bytes, 100000u);
   EXPECT_EQ(writing, (std::vector<bool>{false, true}));
 }
@@ -740,7 +746,7 @@ TEST_F(DosCopy, AFileSizeLimitIsADiskFull) {
     const struct rlimit limit = {65536, 65536};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     const CopyOutcome r = in_.copyTo(out_);
-    ::_exit(r.writeError == de::kDiskFull && r.readError == 0 && r.bytes == 65536 ? 0 : 1);
+    ::_exit(r.writeError == de::kDiskFull && !r.readError && r.bytes == 65536 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -756,21 +762,21 @@ TEST_F(DosTree, SafeReplaceFlushesWhenItReplaces) {
   const struct {
     const char* path;
     ReplaceFile::Flush flush;
-    int commitError;
+    DosError commitError;
   } cases[] = {
       {"C:\\OLD.TXT", ReplaceFile::Flush::WhenReplacing, de::kGeneralFailure},
       {"C:\\OLD.TXT", ReplaceFile::Flush::Always, de::kGeneralFailure},
       {"C:\\NEW.TXT", ReplaceFile::Flush::Always, de::kGeneralFailure},
-      {"C:\\NEW.TXT", ReplaceFile::Flush::WhenReplacing, 0},
+      {"C:\\NEW.TXT", ReplaceFile::Flush::WhenReplacing, de::kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     ReplaceFile rf;
-    ASSERT_EQ(dos.beginReplace(c.path, rf), 0);
+    ASSERT_EQ(dos.beginReplace(c.path, rf), de::kNone);
     ASSERT_EQ(rf.file().write("new", 3).bytes, 3u);
-    dos.injectFault({FaultOp::Fsync, "", EIO, -1});
+    faults_.inject({FaultOp::Fsync, "", EIO, -1});
     EXPECT_EQ(rf.commit(c.flush), c.commitError);
-    dos.clearFaults();
+    faults_.clear();
   }
   EXPECT_EQ(get("c/OLD.TXT"), "old data");
   EXPECT_EQ(get("c/NEW.TXT"), "new");
@@ -778,9 +784,9 @@ TEST_F(DosTree, SafeReplaceFlushesWhenItReplaces) {
 
   // A file that came under the name after the start is replaced as a file: flushed.
   ReplaceFile rf;
-  ASSERT_EQ(dos.beginReplace("C:\\LATE.TXT", rf), 0);
+  ASSERT_EQ(dos.beginReplace("C:\\LATE.TXT", rf), de::kNone);
   put("c/LATE.TXT", "came meanwhile");
-  dos.injectFault({FaultOp::Fsync, "", EIO, -1});
+  faults_.inject({FaultOp::Fsync, "", EIO, -1});
   EXPECT_EQ(rf.commit(ReplaceFile::Flush::WhenReplacing), de::kGeneralFailure);
   EXPECT_EQ(get("c/LATE.TXT"), "came meanwhile");
 }
