@@ -16,6 +16,8 @@
 #include "host/dos/dos.h"
 #include "host/fswalk/fswalk.h"
 
+namespace fileutils {
+
 namespace {
 
 namespace de = host::dos_error;
@@ -549,3 +551,5 @@ void ensureCurrentDirInCache() {
   if (!gState.listed) appendCurrentDirRecord(file);
   file.close();
 }
+
+}  // namespace fileutils

@@ -28,6 +28,8 @@
 
 #include "host/dos/dos_names.h"
 
+namespace fileutils {
+
 inline constexpr std::size_t kCacheBufferSize = 32767;  // the read buffer of the run
 inline constexpr std::size_t kCacheBlockSize = 32000;   // of it, what an open file reads by
 
@@ -147,3 +149,5 @@ void updateCacheAtStartUp();
 // Makes sure the start directory has a record in the start drive's cache file, reading the
 // whole file for it.
 void ensureCurrentDirInCache();
+
+}  // namespace fileutils

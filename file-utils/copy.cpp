@@ -12,6 +12,8 @@
 #include "host/signals/signals.h"
 #include "host/text/console.h"
 
+namespace fileutils {
+
 namespace {
 
 constexpr const char* kLfCr = "\n\r";
@@ -470,3 +472,5 @@ void putSplitPath(const std::string& path) {
   putString(kLfCr);
   putString(std::string_view(path).substr(cut));
 }
+
+}  // namespace fileutils

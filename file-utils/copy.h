@@ -30,6 +30,8 @@
 
 #include "file-utils/messages.h"
 
+namespace fileutils {
+
 // Bytes moved per read and per write where the copy cannot stay in the kernel.
 inline constexpr std::size_t kCopyChunkBytes = 32767;
 
@@ -153,3 +155,5 @@ void printProgressLine(const CopyRun& run, const std::string& sourcePath);
 // The destination path of a result line: when it does not fit before column 80, the part that
 // fits, LF CR and the rest.
 void putSplitPath(const std::string& path);
+
+}  // namespace fileutils

@@ -8,6 +8,8 @@
 
 #include "host/dos/dos.h"
 
+namespace fileutils {
+
 // What a find reports: the entry's attribute byte (10h directory), the packed DOS time and
 // date of its last change, its size and its name, and the state of the search between
 // calls. Names are the Linux names as they are, any length and case kept.
@@ -32,3 +34,5 @@ char currentDriveLetter();
 // The DOS error code of the last failed find or directory change (3 for a find that found
 // nothing, as for a missing directory).
 int lastDosError();
+
+}  // namespace fileutils

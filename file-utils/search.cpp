@@ -13,6 +13,8 @@
 #include "host/signals/signals.h"
 #include "host/text/console.h"
 
+namespace fileutils {
+
 namespace {
 
 namespace de = host::dos_error;
@@ -367,3 +369,5 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
     return kSearchFailed;
   }
 }
+
+}  // namespace fileutils

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace fileutils {
+
 inline constexpr int kMaxMatches = 22;  // lettered match lines; one more is "too many"
 
 enum class SearchPhase { From, To };
@@ -68,3 +70,5 @@ void addMenuLine(int kind, std::string_view driveText, std::string_view name = {
 // directory); the letter is the character 63 + index ("A" for 2). path loses its trailing
 // backslash (the root keeps its single one).
 void showImplicitDirectory(std::string_view driveText, std::string& path, int index);
+
+}  // namespace fileutils

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fileutils {
+
 std::uint8_t callStatus = 0;
 
 void substring(std::string_view source, std::string& destination, std::size_t start,
@@ -112,3 +114,5 @@ std::string& farStrupr(std::string& text) {
   for (char& c : text) c = toUpperChar(c);
   return text;
 }
+
+}  // namespace fileutils

@@ -14,6 +14,8 @@
 
 #include "file-utils/call_status.h"
 
+namespace fileutils {
+
 // destination = count characters of source from index start. Status 0 when all count
 // characters were there; 1 when start is at or beyond the end, count is 0, or the source
 // ended first (the destination keeps what there was).
@@ -60,3 +62,5 @@ std::string& farStrcat(std::string& destination, std::string_view source);
 int farStrcmp(std::string_view first, std::string_view second);
 std::size_t farStrlen(std::string_view text);
 std::string& farStrupr(std::string& text);
+
+}  // namespace fileutils

@@ -20,6 +20,8 @@
 #include "host/text/console.h"
 #include "host/time/clock.h"
 
+using namespace fileutils;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

@@ -21,6 +21,8 @@
 #include "file-utils/copy.h"
 #include "host/dos/dos.h"
 
+using namespace fileutils;
+
 namespace fs = std::filesystem;
 
 namespace {

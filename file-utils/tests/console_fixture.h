@@ -23,9 +23,9 @@ class ConsoleTest : public ::testing::Test {
     console_ = std::make_unique<host::TextConsole>(
         std::move(renderer), std::make_unique<host::ByteKeySource>(keys),
         std::make_unique<host::VirtualClock>());
-    resetVideoState();
-    resetFieldState();
-    videoInit();
+    fileutils::resetVideoState();
+    fileutils::resetFieldState();
+    fileutils::videoInit();
   }
   void SetUp() override { startConsole(); }
 

@@ -24,6 +24,8 @@
 #include "host/dos/dos.h"
 #include "host/signals/signals.h"
 
+using namespace fileutils;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "file-utils/screen.h"
 #include "file-utils/tests/console_fixture.h"
 
+using namespace fileutils;
+
 namespace {
 
 class FieldInput : public ConsoleTest {

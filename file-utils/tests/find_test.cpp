@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+using namespace fileutils;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -10,6 +10,8 @@
 #include "file-utils/strings.h"
 #include "file-utils/tests/console_fixture.h"
 
+using namespace fileutils;
+
 namespace {
 
 using Lines = std::vector<std::string>;

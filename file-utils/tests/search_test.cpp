@@ -19,6 +19,8 @@
 #include "host/core/exit.h"
 #include "host/dos/dos.h"
 
+using namespace fileutils;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace fileutils;
+
 namespace {
 
 // A status that a routine must overwrite, so a routine that forgets to set it shows.

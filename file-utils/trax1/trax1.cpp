@@ -1,7 +1,7 @@
 #include "file-utils/trax1/trax1.h"
 
 #include <cstdint>
-#include <new>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +19,11 @@
 #include "host/dos/dos.h"
 #include "host/dos/dos_names.h"
 #include "host/text/console.h"
+
+namespace trax1 {
+
+// The utilities' common routines are this program's own vocabulary.
+using namespace fileutils;
 
 namespace {
 
@@ -79,7 +84,7 @@ struct Trax1Run {
   CopyRun copy;
 };
 
-Trax1Run* gRun = nullptr;
+std::unique_ptr<Trax1Run> gRun;  // while a run lasts
 
 host::Dos& dos() { return host::Dos::current(); }
 
@@ -545,29 +550,23 @@ void quitProgram(int code) {
   throw host::ProgramExit{code};
 }
 
-int runTrax1(const std::vector<std::string>& arguments) {
-  Trax1Run run;
-  gRun = &run;
-  resetDirectoryCache();
-  resetDirectorySearch();
-  int code = 0;
-  try {
-    try {
-      startUp();
-    } catch (const std::bad_alloc&) {
-      const char text[] = "Not enough memory";
-      host::TextConsole::current().dosWriteStandardOutput(text, sizeof text - 1);
-      quitProgram(-2);
-    }
-    parseCommandLine(arguments);
-    resolve();
-    moveLoop();
-  } catch (const host::ProgramExit& exit) {
-    code = exit.code;
-  }
-  if (directoryCache().file.isOpen()) directoryCache().file.close();
-  freeCacheBuffer();
-  if (host::TextConsole* console = host::TextConsole::currentOrNull()) console->flush();
-  gRun = nullptr;
-  return code & 0xFF;
+const fileutils::UtilityProgram& program() {
+  static const fileutils::UtilityProgram kTrax1{
+      "trax1",
+      [] { gRun = std::make_unique<Trax1Run>(); },
+      [](const std::vector<std::string>& arguments) {
+        startUp();
+        parseCommandLine(arguments);
+        resolve();
+        moveLoop();
+      },
+      quitProgram,
+      [] { gRun.reset(); }};
+  return kTrax1;
 }
+
+int runTrax1(const std::vector<std::string>& arguments) {
+  return fileutils::runProgram(program(), arguments);
+}
+
+}  // namespace trax1

@@ -3,16 +3,24 @@
 // one drive and by copying and deleting across drives.
 //
 // The run works on the process's DOS (host::Dos::current()) and text console
-// (host::TextConsole::current()); main makes both.
+// (host::TextConsole::current()); main makes both through fileutils::runUtility.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// The whole run with the command-line arguments (without the program's own name). Returns
+#include "file-utils/runner.h"
+
+namespace trax1 {
+
+// trax1 for the runner: its reset, run, quit and release.
+const fileutils::UtilityProgram& program();
+
+// The whole run (fileutils::runProgram) with the command-line arguments (without the
+// program's own name) on the current DOS and console. Returns
 // the exit code as the shell sees it: 0, 1 (a file cannot be opened for copying), 3 (a
-// directory cache cannot be created), 254 (no memory at start-up), 255 (no copy buffer or a
+// directory cache cannot be created), 254 (out of memory), 255 (no copy buffer or a
 // full destination disk).
 int runTrax1(const std::vector<std::string>& arguments);
 
@@ -24,3 +32,5 @@ int runTrax1(const std::vector<std::string>& arguments);
 // at its first "*" and filled with "?" to the width: AB* gives AB??????, .T* gives .T??.
 // A field without "*" stays as it is.
 void expandStarsToQuestionMarks(std::string& field, std::size_t width);
+
+}  // namespace trax1

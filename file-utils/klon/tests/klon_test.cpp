@@ -104,7 +104,7 @@ class Klon : public ::testing::Test {
     screen.setCursorPosition(0, 0, 0);
     screen.writeCharacterAndAttribute(0, '$', promptColour, 80);
     screen.setCursorPosition(0, 1, 0);
-    return runKlon(arguments);
+    return klon::runKlon(arguments);
   }
 
   // Every row the run showed, in order, with the colour marks of describeRow.

@@ -60,7 +60,7 @@ class Trax1 : public ConsoleTest {
     startConsole(keys);
     dos_ = std::make_unique<host::Dos>(drives_, onC(start).string());
     for (const host::Fault& f : faults) dos_->injectFault(f);
-    const int code = runTrax1(arguments);
+    const int code = trax1::runTrax1(arguments);
     collect();
     return code;
   }
@@ -150,7 +150,7 @@ TEST(Trax1Names, ExpandStarsToQuestionMarks) {
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.field);
-    expandStarsToQuestionMarks(c.field, c.width);
+    trax1::expandStarsToQuestionMarks(c.field, c.width);
     EXPECT_EQ(c.field, c.expanded);
   }
 }
