@@ -10,21 +10,19 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <random>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console_fixture.h"
-#include "file-utils/tests/file_contents.h"
+#include "file-utils/tests/fixture.h"
 #include "host/dos/dos.h"
 #include "host/signals/signals.h"
 
 using namespace fileutils;
+using namespace fileutils::tests;
 
 namespace fs = std::filesystem;
 
@@ -57,26 +55,15 @@ struct timespec mtimeOf(const fs::path& p) {
 
 // Drives C: and D: over two fresh directories, and E: over C:'s directory again; a copy run
 // of either program on a headless console.
-class FileCopy : public ConsoleTest {
+class FileCopy : public DriveTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    std::random_device random;
-    base_ = fs::temp_directory_path() / ("file-utils-copy-" + std::to_string(random()));
-    fs::create_directories(base_ / "c");
-    fs::create_directories(base_ / "d");
-    base_ = fs::canonical(base_);
-    host::DriveMap drives;
-    ASSERT_TRUE(drives.set('C', c().string()));
-    ASSERT_TRUE(drives.set('D', d().string()));
-    ASSERT_TRUE(drives.set('E', c().string()));
-    dos_ = std::make_unique<host::Dos>(drives, c().string());
+    DriveTest::SetUp();
+    mapDrives("CD");
+    mapDrive('E', c());
+    startDos(c());
     useProgram(CopyProgram::Klon);
     top_ = videoState().cursorRow;
-  }
-  void TearDown() override {
-    dos_.reset();
-    fs::remove_all(base_);
   }
 
   void useProgram(CopyProgram program) {
@@ -93,16 +80,14 @@ class FileCopy : public ConsoleTest {
   // Screen rows counted from the one the output began on.
   std::string line(int k) { return row(top_ + k); }
 
-  fs::path c() const { return base_ / "c"; }
-  fs::path d() const { return base_ / "d"; }
-  host::Dos& dos() { return *dos_; }
+  fs::path c() const { return drive('C'); }
+  fs::path d() const { return drive('D'); }
   CopyRun& run() { return run_; }
 
   // The screen as text, attributes left out, trailing blank rows dropped.
   std::string screenText() {
-    static const std::regex attribute("\\{[0-9A-Fa-f]{2}\\}");
     std::string all;
-    for (int r = 0; r < 25; ++r) all += std::regex_replace(row(r), attribute, "") + "\n";
+    for (int r = 0; r < 25; ++r) all += withoutColourMarks(row(r)) + "\n";
     while (all.size() >= 2 && all.back() == '\n' && all[all.size() - 2] == '\n')
       all.pop_back();
     return all;
@@ -115,8 +100,6 @@ class FileCopy : public ConsoleTest {
   }
 
  private:
-  fs::path base_;
-  std::unique_ptr<host::Dos> dos_;
   CopyRun run_;
   int top_ = 0;
 };
@@ -199,6 +182,18 @@ struct AnswerCase {
   int errorMarks;
   bool aborted;
 };
+
+// The keys as typed, Enter shown as <CR>, and the answer: "X<CR>N<CR> -> 3".
+void PrintTo(const AnswerCase& k, std::ostream* out) {
+  *out << '"';
+  for (const char* c = k.keys; *c != '\0'; ++c) {
+    if (*c == '\r')
+      *out << "<CR>";
+    else
+      *out << *c;
+  }
+  *out << "\" -> " << k.result;
+}
 
 class OverwriteQuestion : public FileCopy, public ::testing::WithParamInterface<AnswerCase> {};
 
