@@ -55,10 +55,11 @@ struct CopyColours {
   std::uint8_t warning = 0x4F;     // trax1: "Unable to delete old file "
 };
 
-// klon's and trax1's colour columns for the copy (colour screens; the programs put their
-// monochrome values in themselves).
-CopyColours klonCopyColours(std::uint8_t userColour);
-CopyColours trax1CopyColours(std::uint8_t userColour);
+// klon's and trax1's colours for the copy, from one table per program with a column for
+// colour screens and one for the monochrome screen (video mode 7); the programs take them
+// from here, and userColour is the progress line's.
+CopyColours klonCopyColours(std::uint8_t userColour, bool monochrome);
+CopyColours trax1CopyColours(std::uint8_t userColour, bool monochrome);
 
 // What lives for the run.
 struct CopyRun {

@@ -538,18 +538,7 @@ void setUpSharedState() {
   CopyRun& copy = r.copy;
   copy = CopyRun{};
   copy.program = CopyProgram::Klon;
-  copy.colours = klonCopyColours(r.userColour);
-  if (videoState().videoMode == 7) {
-    copy.colours.error = r.colours.error;
-    copy.colours.alert = r.colours.alert;
-    copy.colours.duplicate = r.colours.menu;
-    copy.colours.question = r.colours.path;
-    copy.colours.path = r.colours.path;
-    copy.colours.label = r.colours.label;
-    copy.colours.count = r.colours.count;
-    copy.colours.files = r.colours.usage;
-    copy.colours.totalLabel = r.colours.count;
-  }
+  copy.colours = klonCopyColours(r.userColour, videoState().videoMode == 7);
 }
 
 }  // namespace

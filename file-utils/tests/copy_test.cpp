@@ -66,10 +66,12 @@ class FileCopy : public DriveTest {
     top_ = videoState().cursorRow;
   }
 
-  void useProgram(CopyProgram program) {
+  // The program's copy colours as it sets them up, for a colour or the monochrome screen.
+  void useProgram(CopyProgram program, bool monochrome = false) {
     run_ = CopyRun{};
     run_.program = program;
-    run_.colours = program == CopyProgram::Klon ? klonCopyColours(0x07) : trax1CopyColours(0x07);
+    run_.colours = program == CopyProgram::Klon ? klonCopyColours(0x07, monochrome)
+                                                : trax1CopyColours(0x07, monochrome);
     ASSERT_EQ(allocateCopyBuffer(run_), 0);
   }
   // A fresh console whose keyboard gives keys, then ends.
@@ -254,6 +256,68 @@ TEST_F(FileCopy, TheTrax1QuestionInItsColours) {
   EXPECT_EQ(line(1), "{4E}Duplicate file {4B}A.TXT{4E} in directory D:\\DB\\");
   EXPECT_EQ(line(2).substr(0, 42), "{1F}Overwrite ?(Y/N/A for all/C to cancel)");
   EXPECT_EQ(line(3).substr(0, 19), "{CF}*****error*****");
+}
+
+// The questions in the colours each program shows them in, on colour and monochrome screens.
+TEST_F(FileCopy, TheQuestionInEachProgramsColumns) {
+  struct Case {
+    const char* what;
+    CopyProgram program;
+    bool monochrome;
+    const char* duplicateLine;
+    const char* question;
+    const char* errorMark;
+  };
+  const Case cases[] = {
+      {"klon colour", CopyProgram::Klon, false,
+       "{2F}Duplicate file A.TXT in directory D:\\DB\\", "{0E}Overwrite", "{5F}*****error"},
+      {"klon monochrome", CopyProgram::Klon, true,
+       "{07}Duplicate file A.TXT in directory D:\\DB\\", "{0E}Overwrite", "{07}*****error"},
+      {"trax1 colour", CopyProgram::Trax1, false,
+       "{4E}Duplicate file {4B}A.TXT{4E} in directory D:\\DB\\", "{1F}Overwrite",
+       "{CF}*****error"},
+      {"trax1 monochrome", CopyProgram::Trax1, true,
+       "{07}Duplicate file A.TXT in directory D:\\DB\\", "{1F}Overwrite", "{07}*****error"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    useProgram(k.program, k.monochrome);
+    typeKeys("Z\rN\r");
+    EXPECT_EQ(askOverwrite(run(), "A.TXT", "D:\\DB\\"), OverwriteAnswer::No);
+    EXPECT_EQ(line(1).rfind(k.duplicateLine, 0), 0u) << line(1);
+    EXPECT_EQ(line(2).rfind(k.question, 0), 0u) << line(2);
+    std::string mark;  // klon leaves a line between the answer and the mark, trax1 none
+    for (int r = 3; r <= 4 && mark.empty(); ++r) {
+      if (line(r).find("*****error") != std::string::npos) mark = line(r);
+    }
+    EXPECT_EQ(mark.rfind(k.errorMark, 0), 0u) << mark;
+  }
+}
+
+// The rest of each program's columns: result lines, totals, and trax1's delete warning.
+TEST(CopyColourTable, EachProgramsColumns) {
+  struct Case {
+    const char* what;
+    CopyColours colours;
+    std::uint8_t name, path, label, count, files, totalLabel, warning;
+  };
+  const Case cases[] = {
+      {"klon colour", klonCopyColours(0x1E, false), 0x2F, 0x0E, 0x0A, 0x0B, 0x0E, 0x0B, 0x4F},
+      {"klon monochrome", klonCopyColours(0x1E, true), 0x2F, 0x0E, 0x07, 0x07, 0x70, 0x07, 0x4F},
+      {"trax1 colour", trax1CopyColours(0x1E, false), 0x4B, 0x0E, 0x0A, 0x0B, 0x0B, 0x0A, 0x4F},
+      {"trax1 monochrome", trax1CopyColours(0x1E, true), 0x07, 0x0E, 0x07, 0x0B, 0x0B, 0x07, 0x07},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(k.colours.user, 0x1E);  // the progress line keeps the user's colour
+    EXPECT_EQ(k.colours.name, k.name);
+    EXPECT_EQ(k.colours.path, k.path);
+    EXPECT_EQ(k.colours.label, k.label);
+    EXPECT_EQ(k.colours.count, k.count);
+    EXPECT_EQ(k.colours.files, k.files);
+    EXPECT_EQ(k.colours.totalLabel, k.totalLabel);
+    EXPECT_EQ(k.colours.warning, k.warning);
+  }
 }
 
 TEST_F(FileCopy, AReadOnlyDestinationIsPassedOverWithCannotCopy) {

@@ -36,9 +36,6 @@ struct Colours {
   std::uint8_t error = 0xCF;
   std::uint8_t notice = 0x6E;
   std::uint8_t command = 0x5E;
-  std::uint8_t warning = 0x4F;
-  std::uint8_t duplicate = 0x4E;
-  std::uint8_t name = 0x4B;
   std::uint8_t prompt = 0x1F;
   std::uint8_t menu = 0x2F;
   std::uint8_t label = 0x0A;
@@ -47,7 +44,7 @@ struct Colours {
 
 Colours monochromeColours() {
   Colours c;
-  c.alert = c.error = c.notice = c.warning = c.duplicate = c.name = 0x07;
+  c.alert = c.error = c.notice = 0x07;
   c.menu = c.label = c.usage = 0x07;
   c.command = 0x70;
   c.prompt = 0x1F;
@@ -259,19 +256,7 @@ void setUpSharedState() {
   search.command = &run.command;
 
   run.copy.program = CopyProgram::Trax1;
-  CopyColours& k = run.copy.colours;
-  k.user = run.userColour;
-  k.error = c.error;
-  k.alert = c.alert;
-  k.duplicate = c.duplicate;
-  k.name = c.name;
-  k.question = c.prompt;
-  k.path = kPathAttribute;
-  k.label = c.label;
-  k.count = kCountAttribute;
-  k.files = kCountAttribute;
-  k.totalLabel = c.label;
-  k.warning = c.warning;
+  run.copy.colours = trax1CopyColours(run.userColour, videoState().videoMode == 7);
 }
 
 void parseCommandLine(const std::vector<std::string>& arguments) {
