@@ -78,7 +78,7 @@ TEST_F(DirectoryCache, RescanWritesTheGoldenFile) {
 
   EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
 
-  const fs::path golden = fs::path(__FILE__).parent_path() / "data" / "rescan.ZKD3.FIL";
+  const fs::path golden = fs::path(__FILE__).parent_path() / "data" / "rescan_zkd3.fil";
   const std::string want = readFile(golden);
   ASSERT_FALSE(want.empty()) << golden;
   EXPECT_EQ(readFile(c() / "ZKD3.FIL"), want);
