@@ -17,16 +17,17 @@ using FindRecord = host::FindRecord;
 
 // 0 found (the record filled); 1 no match or the directory is not found; -1 any other
 // failure.
+[[nodiscard]]
 int dirFindFirst(const std::string& pattern, FindRecord& record, std::uint16_t attribute);
 // 0 found; 1 no more entries; -1 any other failure.
-int dirFindNext(FindRecord& record);
+[[nodiscard]] int dirFindNext(FindRecord& record);
 
 // The path's directory becomes current on its drive, which does not become the current
 // drive; "" and "X:" change nothing. 0, or -1 when DOS refuses.
-int setCurrentDirectory(const std::string& path);
+[[nodiscard]] int setCurrentDirectory(const std::string& path);
 
 // 0 when the drive (letter in either case) is current afterwards, else -1.
-int selectDrive(char letter);
+[[nodiscard]] int selectDrive(char letter);
 
 // The current drive as an upper-case letter.
 char currentDriveLetter();

@@ -280,7 +280,7 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
     }
     file.close();
     removeCacheFile(letter);
-    rebuildDirectoryCache(driveText);
+    (void)rebuildDirectoryCache(driveText);  // a failure has ended the run through quit
     return true;
   };
 
@@ -363,7 +363,9 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
 
     if (directoryExists(letter, s.slots[choice])) return decided();
     file.close();
-    if (cache.completed == 0) rebuildDirectoryCache(driveText);
+    if (cache.completed == 0) {
+      (void)rebuildDirectoryCache(driveText);  // a failure has ended the run through quit
+    }
     writeDoesNotExist(driveText, pattern);
     writeAborted();
     return kSearchFailed;

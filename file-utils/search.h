@@ -57,7 +57,7 @@ const std::string& chosenDirectory();
 // it. kSearchDecided (the equivalent command has " X:\PATH\NAME" added), kSearchFailed or
 // kSearchFileMissing, which the caller reports by the phase: in the FROM phase the source
 // file is missing, in the TO phase the destination cannot be written.
-int findDirectory(std::string_view driveText, std::string_view pattern,
+[[nodiscard]] int findDirectory(std::string_view driveText, std::string_view pattern,
                   std::string_view fileName);
 
 // One lettered line of the menu, in the menu colour: kind 2 a match (name line and path

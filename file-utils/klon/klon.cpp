@@ -550,7 +550,8 @@ void quitProgram(int code) {
   putString("\n\r Have a nice day!");
   setCursorShape(kStandardCursor);
   restoreTextCursor();
-  if (gRun != nullptr && gRun->startLetter != 0) selectDrive(gRun->startLetter);
+  // The run ends either way; the start drive was current when it began.
+  if (gRun != nullptr && gRun->startLetter != 0) (void)selectDrive(gRun->startLetter);
   throw host::ProgramExit{code};
 }
 

@@ -140,7 +140,7 @@ TEST_F(DirectoryCache, CreationFailureEndsTheRunWithCodeThree) {
   dos().injectFault({host::FaultOp::Create, "ZKD3", EACCES, -1});
 
   try {
-    rebuildDirectoryCache("C:");
+    (void)rebuildDirectoryCache("C:");  // ends the run through quit
     ADD_FAILURE() << "the run went on";
   } catch (const host::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 3);
@@ -385,7 +385,7 @@ TEST_F(DirectoryCache, UserCacheDirectoryThatCannotTakeTheFile) {
   writeFile(userCache() / "pchost", "a file where the folder would be");
   const std::string where = cacheLocation('C').path;
   try {
-    rebuildDirectoryCache("C:");
+    (void)rebuildDirectoryCache("C:");  // ends the run through quit
     ADD_FAILURE() << "the run went on";
   } catch (const host::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 3);

@@ -315,7 +315,7 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
 
   const bool drivesWork = selectDrive(source.drive[0]) == 0 &&
                           selectDrive(destination.drive[0]) == 0;
-  selectDrive(run.startDrive);
+  (void)selectDrive(run.startDrive);  // current a moment ago, so it is there
   if (!drivesWork) {
     setTextColour(run.colours.alert);
     putString("\a");
