@@ -572,8 +572,4 @@ const fileutils::UtilityProgram& program() {
   return kKlon;
 }
 
-int runKlon(const std::vector<std::string>& arguments) {
-  return fileutils::runProgram(program(), arguments);
-}
-
 }  // namespace klon

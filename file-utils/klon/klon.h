@@ -6,26 +6,19 @@
 // (host::TextConsole::current()); main makes both through fileutils::runUtility.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "file-utils/runner.h"
 
 namespace klon {
 
-// klon for the runner: its reset, run, quit and release.
+// klon for the runner (fileutils::runProgram, fileutils::runUtility). Its exit codes as the
+// shell sees them: 0, 2 (a file cannot be opened or created for copying), 3 (a directory
+// cache cannot be created), 254 (out of memory), 255 (no copy buffer or a full destination
+// disk).
 const fileutils::UtilityProgram& program();
-
-// The whole run (fileutils::runProgram) with the command-line arguments (without the
-// program's own name) on the current DOS and console. Returns
-// the exit code as the shell sees it: 0, 2 (a file cannot be opened or created for copying),
-// 3 (a directory cache cannot be created), 254 (out of memory), 255 (no copy buffer
-// or a full destination disk).
-int runKlon(const std::vector<std::string>& arguments);
 
 // Ends the run with the code (does not return): the user's colour, " Have a nice day!", the
 // cursor shown, the start drive current again. The code is the program's own (-1, -2, 0, 2,
-// 3); runKlon turns it into what the shell sees.
+// 3); the runner turns it into what the shell sees.
 [[noreturn]] void quitProgram(int code);
 
 }  // namespace klon

@@ -550,8 +550,4 @@ const fileutils::UtilityProgram& program() {
   return kTrax1;
 }
 
-int runTrax1(const std::vector<std::string>& arguments) {
-  return fileutils::runProgram(program(), arguments);
-}
-
 }  // namespace trax1

@@ -8,21 +8,15 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include "file-utils/runner.h"
 
 namespace trax1 {
 
-// trax1 for the runner: its reset, run, quit and release.
+// trax1 for the runner (fileutils::runProgram, fileutils::runUtility). Its exit codes as the
+// shell sees them: 0, 1 (a file cannot be opened for copying), 3 (a directory cache cannot be
+// created), 254 (out of memory), 255 (no copy buffer or a full destination disk).
 const fileutils::UtilityProgram& program();
-
-// The whole run (fileutils::runProgram) with the command-line arguments (without the
-// program's own name) on the current DOS and console. Returns
-// the exit code as the shell sees it: 0, 1 (a file cannot be opened for copying), 3 (a
-// directory cache cannot be created), 254 (out of memory), 255 (no copy buffer or a
-// full destination disk).
-int runTrax1(const std::vector<std::string>& arguments);
 
 // Ends the run with the code (does not return): the user's colour, " Have a nice day!", the
 // cursor shown.

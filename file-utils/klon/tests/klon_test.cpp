@@ -13,6 +13,7 @@
 #include "host/dos/dos.h"
 #include "host/text/console.h"
 
+using namespace fileutils;
 using namespace fileutils::tests;
 
 namespace fs = std::filesystem;
@@ -64,25 +65,13 @@ class Klon : public DriveTest {
     screen.setCursorPosition(0, 0, 0);
     screen.writeCharacterAndAttribute(0, '$', promptColour, 80);
     screen.setCursorPosition(0, 1, 0);
-    return klon::runKlon(arguments);
+    return runProgram(klon::program(), arguments);
   }
 
-  // Every row the run showed, in order, with the colour marks of describeRow.
-  std::vector<std::string> rawLines() {
-    std::vector<std::string> history = transcript().coloured();
-    // Row 0 is the shell's command line above the cursor the run starts at.
-    if (!history.empty()) history.erase(history.begin());
-    return history;
-  }
-  std::vector<std::string> lines() {
-    std::vector<std::string> plain;
-    for (const std::string& l : rawLines()) {
-      std::string p = withoutColourMarks(l);
-      while (!p.empty() && p.back() == ' ') p.pop_back();
-      plain.push_back(p);
-    }
-    return plain;
-  }
+  // Every row the run showed, in order, with the colour marks of describeRow; lines() the
+  // same without them and trailing blanks.
+  std::vector<std::string> rawLines() { return belowThePrompt(transcript().coloured()); }
+  std::vector<std::string> lines() { return belowThePrompt(transcript().plain()); }
   std::string text() {
     std::string all;
     for (const std::string& l : lines()) all += l + "\n";
@@ -113,6 +102,13 @@ class Klon : public DriveTest {
   }
 
   fs::path base_, startIn_;
+
+ private:
+  // Row 0 is the shell's command line above the cursor the run starts at.
+  static std::vector<std::string> belowThePrompt(std::vector<std::string> rows) {
+    if (!rows.empty()) rows.erase(rows.begin());
+    return rows;
+  }
 };
 
 // The row with the marks of describeRow, from the line that holds the text.

@@ -44,7 +44,7 @@ class Trax1 : public DriveTest {
     startConsole(keys);
     host::Dos& dos = startDos(onC(start));
     for (const host::Fault& f : faults) dos.injectFault(f);
-    const int code = trax1::runTrax1(arguments);
+    const int code = fileutils::runProgram(trax1::program(), arguments);
     colouredLines = transcript().coloured();
     lines = transcript().plain();
     return code;
