@@ -185,16 +185,17 @@ struct AnswerCase {
   bool aborted;
 };
 
-// The keys as typed, Enter shown as <CR>, and the answer: "X<CR>N<CR> -> 3".
+// The keys as typed and the result: "X Enter N Enter gives 3", "no keys gives 2".
 void PrintTo(const AnswerCase& k, std::ostream* out) {
-  *out << '"';
+  if (*k.keys == '\0') *out << "no keys";
   for (const char* c = k.keys; *c != '\0'; ++c) {
+    if (c != k.keys) *out << ' ';
     if (*c == '\r')
-      *out << "<CR>";
+      *out << "Enter";
     else
       *out << *c;
   }
-  *out << "\" -> " << k.result;
+  *out << " gives " << k.result;
 }
 
 class OverwriteQuestion : public FileCopy, public ::testing::WithParamInterface<AnswerCase> {};
@@ -224,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"X\rN\r", kCopySkip, "OLD", false, 1, false},
                       AnswerCase{"\rQ\rY\r", kCopyDone, "NEW", false, 2, false},
                       AnswerCase{"", kCopyCancel, "OLD", false, 0, true},
-                      AnswerCase{"X\r", kCopyCancel, "OLD", false, 1, true}));
+                      AnswerCase{"X\r", kCopyCancel, "OLD", false, 1, true}),
+    PrintedName());
 
 TEST_F(FileCopy, TheQuestionLinesInTheirPlacesAndColours) {
   typeKeys("Y\r");
@@ -419,13 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"rename", {host::FaultOp::Rename, "", ENOSPC, 1, 0}, kCopyDiskFull},
         FaultCase{"read", {host::FaultOp::Read, "BIG.DAT", EIO, 1, 0}, kCopyOpenFailed},
         FaultCase{"create", {host::FaultOp::Create, "", EACCES, 1, 0}, kCopyOpenFailed}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) {
-      std::string name = info.param.what;
-      for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return name;
-    });
+    PrintedName());
 
 TEST_F(FileCopy, AFileSizeLimitInAChildProcessIsADiskFull) {
   writeFile(c() / "BIG.DAT", randomBytes(200000, 3));

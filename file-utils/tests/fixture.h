@@ -56,6 +56,19 @@ inline std::string withoutColourMarks(std::string_view row) {
   return plain;
 }
 
+// The name of a parameterized test's case: its parameter as its PrintTo gives it, every
+// character but letters and digits turned into "_", so that the names read as the cases do.
+struct PrintedName {
+  template <class Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    std::string name = ::testing::PrintToString(info.param);
+    for (char& ch : name) {
+      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+  }
+};
+
 // What the screen showed, read from the fake renderer's transcript: every line in order, the
 // rows that scrolled off the top included, as describeRow gives them (colour marks kept).
 class ScreenTranscript {

@@ -130,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunnerCase{"klon quits", klon::program, klonQuits, 3, "[terminal handed back]\n",
                    "Have a nice day!"},
         RunnerCase{"trax1 quits", trax1::program, trax1Quits, 255, "[terminal handed back]\n",
-                   "Have a nice day!"}));
+                   "Have a nice day!"}),
+    PrintedName());
 
 // A console that cannot be made is reported like any other failure, with nothing to hand back.
 TEST_F(Runner, AConsoleThatCannotBeMadeIsReported) {
