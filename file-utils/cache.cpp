@@ -16,6 +16,8 @@
 #include "host/dos/dos.h"
 #include "host/fswalk/fswalk.h"
 
+namespace fileutils {
+
 namespace {
 
 namespace de = host::dos_error;
@@ -481,7 +483,8 @@ int rebuildDirectoryCache(std::string_view driveTextArg) {
   // An empty drive text means the current drive, for the walk and the file alike.
   const char named = driveTextArg.empty() ? 0 : upperDrive(driveTextArg.front());
   const char drive = named != 0 ? named : dos().currentDrive();
-  setCurrentDirectory(driveText(drive) + "\\");
+  // The walk reads the drive's Linux directory; the DOS current directory only follows it.
+  (void)setCurrentDirectory(driveText(drive) + "\\");
 
   CacheFile file;
   if (createCacheFile(drive, file)) {
@@ -499,7 +502,9 @@ int rebuildDirectoryCache(std::string_view driveTextArg) {
     writeTreeRecords(walk, root, "");
   }
 
-  if (drive == gState.startDrive) setCurrentDirectory(driveText(drive) + gState.startDirectory);
+  // A start directory removed during the walk leaves the root current, which is harmless.
+  if (drive == gState.startDrive)
+    (void)setCurrentDirectory(driveText(drive) + gState.startDirectory);
   gState.listed = true;
   setCursorColumn(0);
   setTextColour(0x70);
@@ -551,3 +556,5 @@ void ensureCurrentDirInCache() {
   if (!gState.listed) (void)appendCurrentDirRecord(file);
   (void)file.close();
 }
+
+}  // namespace fileutils

@@ -29,6 +29,8 @@
 #include "host/dos/dos_error.h"
 #include "host/dos/dos_names.h"
 
+namespace fileutils {
+
 inline constexpr std::size_t kCacheBufferSize = 32767;  // the read buffer of the run
 inline constexpr std::size_t kCacheBlockSize = 32000;   // of it, what an open file reads by
 
@@ -53,13 +55,13 @@ class CacheFile {
   CacheFile(const CacheFile&) = delete;
   CacheFile& operator=(const CacheFile&) = delete;
 
-  bool isOpen() const;
+  [[nodiscard]] bool isOpen() const;
   // The next record; false at the end of the file. A name line without its path line at
   // the very end is no record.
-  bool readRecord(std::string& name, std::string& path);
+  [[nodiscard]] bool readRecord(std::string& name, std::string& path);
   // Whether any record of the whole file (and what was appended) has this path line; the
   // reading position stays.
-  bool lists(std::string_view path);
+  [[nodiscard]] bool lists(std::string_view path);
   // Appends a record without looking at what is listed; written out by flush (or when
   // enough has gathered). 0 or the DOS error of an earlier write.
   host::DosError append(std::string_view name, std::string_view path);
@@ -91,7 +93,7 @@ class CacheFile {
 };
 
 // 0 when the drive's cache file exists and is open for reading and writing, else -1.
-int openCacheFile(char drive, CacheFile& file);
+[[nodiscard]] int openCacheFile(char drive, CacheFile& file);
 // Creates the drive's cache file, emptying an old one. 0 or the DOS error.
 host::DosError createCacheFile(char drive, CacheFile& file);
 // Deletes the drive's cache file. 0 or the DOS error.
@@ -139,7 +141,7 @@ host::DosError appendCurrentDirRecord(CacheFile& file);
 // (the start directory again on the start drive). Does nothing once more than two rescans
 // were asked for since the last reset. When the file cannot be created it writes the
 // message and ends the run with exit code 3 through quit. 0 (3 only when quit returned).
-int rebuildDirectoryCache(std::string_view driveText);
+[[nodiscard]] int rebuildDirectoryCache(std::string_view driveText);
 
 // The start-up update: the current directory's subdirectories made since the current
 // drive's cache file was last closed are appended to it; the file's time becomes now.
@@ -148,3 +150,5 @@ void updateCacheAtStartUp();
 // Makes sure the start directory has a record in the start drive's cache file, reading the
 // whole file for it.
 void ensureCurrentDirInCache();
+
+}  // namespace fileutils

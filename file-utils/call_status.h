@@ -4,4 +4,8 @@
 
 #include <cstdint>
 
+namespace fileutils {
+
 extern std::uint8_t callStatus;
+
+}  // namespace fileutils

@@ -12,6 +12,8 @@
 #include "host/signals/signals.h"
 #include "host/text/console.h"
 
+namespace fileutils {
+
 namespace {
 
 constexpr const char* kLfCr = "\n\r";
@@ -231,38 +233,37 @@ void printErrorMark(const CopyRun& run) {
 
 }  // namespace
 
-CopyColours klonCopyColours(std::uint8_t userColour) {
-  CopyColours c;
-  c.user = userColour;
-  c.error = 0xCF;
-  c.alert = 0x5F;
-  c.duplicate = 0x2F;
-  c.name = 0x2F;
-  c.question = 0x0E;
-  c.path = 0x0E;
-  c.label = 0x0A;
-  c.count = 0x0B;
-  c.files = 0x0E;
-  c.totalLabel = 0x0B;
-  c.warning = 0x4F;
-  return c;
+namespace {
+
+// Each program's copy colours: the colour screens' column, then the monochrome screen's.
+constexpr CopyColours kKlonColour{.error = 0xCF, .alert = 0x5F, .duplicate = 0x2F, .name = 0x2F,
+                                  .question = 0x0E, .path = 0x0E, .label = 0x0A, .count = 0x0B,
+                                  .files = 0x0E, .totalLabel = 0x0B, .warning = 0x4F};
+constexpr CopyColours kKlonMonochrome{.error = 0x07, .alert = 0x07, .duplicate = 0x07,
+                                      .name = 0x2F, .question = 0x0E, .path = 0x0E,
+                                      .label = 0x07, .count = 0x07, .files = 0x70,
+                                      .totalLabel = 0x07, .warning = 0x4F};
+constexpr CopyColours kTrax1Colour{.error = 0xCF, .alert = 0x5F, .duplicate = 0x4E, .name = 0x4B,
+                                   .question = 0x1F, .path = 0x0E, .label = 0x0A, .count = 0x0B,
+                                   .files = 0x0B, .totalLabel = 0x0A, .warning = 0x4F};
+constexpr CopyColours kTrax1Monochrome{.error = 0x07, .alert = 0x07, .duplicate = 0x07,
+                                       .name = 0x07, .question = 0x1F, .path = 0x0E,
+                                       .label = 0x07, .count = 0x0B, .files = 0x0B,
+                                       .totalLabel = 0x07, .warning = 0x07};
+
+CopyColours withUserColour(CopyColours colours, std::uint8_t userColour) {
+  colours.user = userColour;
+  return colours;
 }
 
-CopyColours trax1CopyColours(std::uint8_t userColour) {
-  CopyColours c;
-  c.user = userColour;
-  c.error = 0xCF;
-  c.alert = 0x5F;
-  c.duplicate = 0x4E;
-  c.name = 0x4B;
-  c.question = 0x1F;
-  c.path = 0x0E;
-  c.label = 0x0A;
-  c.count = 0x0B;
-  c.files = 0x0B;
-  c.totalLabel = 0x0A;
-  c.warning = 0x4F;
-  return c;
+}  // namespace
+
+CopyColours klonCopyColours(std::uint8_t userColour, bool monochrome) {
+  return withUserColour(monochrome ? kKlonMonochrome : kKlonColour, userColour);
+}
+
+CopyColours trax1CopyColours(std::uint8_t userColour, bool monochrome) {
+  return withUserColour(monochrome ? kTrax1Monochrome : kTrax1Colour, userColour);
 }
 
 int allocateCopyBuffer(CopyRun& run) {
@@ -470,3 +471,5 @@ void putSplitPath(const std::string& path) {
   putString(kLfCr);
   putString(std::string_view(path).substr(cut));
 }
+
+}  // namespace fileutils

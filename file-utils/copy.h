@@ -30,6 +30,8 @@
 
 #include "file-utils/messages.h"
 
+namespace fileutils {
+
 // Bytes moved per read and per write where the copy cannot stay in the kernel.
 inline constexpr std::size_t kCopyChunkBytes = 32767;
 
@@ -53,10 +55,11 @@ struct CopyColours {
   std::uint8_t warning = 0x4F;     // trax1: "Unable to delete old file "
 };
 
-// klon's and trax1's colour columns for the copy (colour screens; the programs put their
-// monochrome values in themselves).
-CopyColours klonCopyColours(std::uint8_t userColour);
-CopyColours trax1CopyColours(std::uint8_t userColour);
+// klon's and trax1's colours for the copy, from one table per program with a column for
+// colour screens and one for the monochrome screen (video mode 7); the programs take them
+// from here, and userColour is the progress line's.
+CopyColours klonCopyColours(std::uint8_t userColour, bool monochrome);
+CopyColours trax1CopyColours(std::uint8_t userColour, bool monochrome);
 
 // What lives for the run.
 struct CopyRun {
@@ -69,7 +72,7 @@ struct CopyRun {
 };
 
 // 0, or -1 when the memory is not there. The buffer is zeroed.
-int allocateCopyBuffer(CopyRun& run);
+[[nodiscard]] int allocateCopyBuffer(CopyRun& run);
 void freeCopyBuffer(CopyRun& run);
 
 // Results of copyOneFile, copyFileData and moveAcrossDrives.
@@ -88,10 +91,10 @@ enum CopyResult : int {
 
 // The code the run ends with after kCopyOpenFailed (klon 2, trax1 1) or kCopyDiskFull (-1);
 // 0 for the other results.
-int copyFailureExitCode(CopyProgram program, int result);
+[[nodiscard]] int copyFailureExitCode(CopyProgram program, int result);
 
 // 1 when both paths name one existing file, else 0.
-int isSameFile(const std::string& first, const std::string& second);
+[[nodiscard]] int isSameFile(const std::string& first, const std::string& second);
 
 // The name a found file gets in the destination, from the typed source name pattern, the
 // found name (its real case) and the destination name pattern (both patterns upper case, as
@@ -105,6 +108,7 @@ int isSameFile(const std::string& first, const std::string& second);
 //   each "*" the rest of that part (LETTER.TXT to *.BAK gives LETTER.BAK, to X*.* XETTER.TXT).
 // A name that comes out as the found name in upper case keeps the found name's case. The
 // result never holds "*" or "?": empty when no such name can be made.
+[[nodiscard]]
 std::string destinationNameFor(std::string_view sourcePattern, std::string_view foundName,
                                std::string_view destinationPattern);
 
@@ -112,7 +116,7 @@ std::string destinationNameFor(std::string_view sourcePattern, std::string_view 
 // Yes at once, without a word. A sets run.all and answers Yes; C (and the end of input) writes
 // "*****aborted*****" and answers Cancel; other keys write "*****error*****" and ask again.
 enum class OverwriteAnswer { Yes, No, Cancel };
-OverwriteAnswer askOverwrite(CopyRun& run, const std::string& foundName,
+[[nodiscard]] OverwriteAnswer askOverwrite(CopyRun& run, const std::string& foundName,
                              const std::string& destinationDirectory);
 
 // klon: copies source to destination, asking first when the destination exists (foundName
@@ -120,6 +124,7 @@ OverwriteAnswer askOverwrite(CopyRun& run, const std::string& foundName,
 // (there is no "copy again" round: the old file is never deleted first). kCopyDone,
 // kCopyCancel, kCopySkip, kCopySameFile, kCopyOpenFailed or kCopyDiskFull. copiedBytes, when
 // given, receives the length copied.
+[[nodiscard]]
 int copyOneFile(CopyRun& run, const std::string& source, const std::string& destination,
                 const std::string& foundName, const std::string& destinationDirectory,
                 std::uint64_t* copiedBytes = nullptr);
@@ -128,6 +133,7 @@ int copyOneFile(CopyRun& run, const std::string& source, const std::string& dest
 // new file flushed first, as every replace is; a new name is not flushed, so a caller that
 // deletes the source afterwards goes through moveAcrossDrives).
 // kCopyDone, kCopySameFile, kCopyOpenFailed or kCopyDiskFull.
+[[nodiscard]]
 int copyFileData(CopyRun& run, const std::string& source, const std::string& destination,
                  std::uint64_t* copiedBytes = nullptr);
 
@@ -136,6 +142,7 @@ int copyFileData(CopyRun& run, const std::string& source, const std::string& des
 // source deleted, only once the new file is complete, its length checked, flushed, closed and
 // in place ("Unable to delete old file " when that fails, and the run goes on), and the
 // chirp. kCopyDone, or copyFileData's failure with the source untouched.
+[[nodiscard]]
 int moveAcrossDrives(CopyRun& run, const std::string& source, const std::string& destination);
 
 // The count right-aligned to end before column 65, with thousands commas, then " bytes "; on
@@ -153,3 +160,5 @@ void printProgressLine(const CopyRun& run, const std::string& sourcePath);
 // The destination path of a result line: when it does not fit before column 80, the part that
 // fits, LF CR and the rest.
 void putSplitPath(const std::string& path);
+
+}  // namespace fileutils

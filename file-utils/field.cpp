@@ -5,6 +5,8 @@
 #include "file-utils/screen.h"
 #include "host/text/console.h"
 
+namespace fileutils {
+
 std::uint8_t bellEnabled = 1;
 
 namespace {
@@ -117,3 +119,5 @@ std::uint16_t readScreenAttribute(int column, int row) {
                           static_cast<std::uint8_t>(column - 1));
   return static_cast<std::uint16_t>(scr().readCharacterAndAttribute(page) >> 8);
 }
+
+}  // namespace fileutils

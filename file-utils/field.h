@@ -9,6 +9,8 @@
 
 #include "file-utils/call_status.h"
 
+namespace fileutils {
+
 // 1 at start; while 0, editField stays silent.
 extern std::uint8_t bellEnabled;
 
@@ -41,3 +43,5 @@ void cursorRight(int count);
 // The attribute of the cell at column and row (from 1) of the active page; the BIOS cursor
 // is left on that cell.
 std::uint16_t readScreenAttribute(int column, int row);
+
+}  // namespace fileutils

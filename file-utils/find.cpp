@@ -1,5 +1,7 @@
 #include "file-utils/find.h"
 
+namespace fileutils {
+
 namespace {
 
 namespace de = host::dos_error;
@@ -55,3 +57,5 @@ int selectDrive(char letter) {
 char currentDriveLetter() { return dos().currentDrive(); }
 
 host::DosError lastDosError() { return gLastError; }
+
+}  // namespace fileutils

@@ -6,6 +6,8 @@
 #include "file-utils/strings.h"
 #include "host/text/console.h"
 
+namespace fileutils {
+
 void printMessageLine(std::string_view text, bool centred) {
   std::string line(text);
   if (centred) {
@@ -30,3 +32,5 @@ void chirp() {
 }
 
 void click() { playTone(20000, 1); }
+
+}  // namespace fileutils

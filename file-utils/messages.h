@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace fileutils {
+
 // A message line through putString: padded with spaces to 82 columns, or centred in 80.
 void printMessageLine(std::string_view text, bool centred);
 
@@ -15,3 +17,5 @@ void playTone(std::uint32_t hz, int millis);
 void chirp();
 // The click after the equivalent command: 20000 Hz for 1 ms.
 void click();
+
+}  // namespace fileutils

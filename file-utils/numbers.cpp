@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fileutils {
+
 std::string& longToText(std::int64_t value, int radix, std::string& buffer) {
   buffer.clear();
   // The magnitude as unsigned, so the most negative value has one too.
@@ -31,3 +33,5 @@ std::string& groupThousands(std::string& text) {
   for (std::size_t end = text.size(); end > first + 3; end -= 3) text.insert(end - 3, 1, ',');
   return text;
 }
+
+}  // namespace fileutils

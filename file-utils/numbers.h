@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fileutils {
+
 // value in the radix (digits 0-9, then A, B, ...), "-" in front of a negative value; 0 gives
 // "0", a radix below 2 gives no digits. Returns buffer.
 std::string& intToText(std::int64_t value, int radix, std::string& buffer);
@@ -14,3 +16,5 @@ std::string& longToText(std::int64_t value, int radix, std::string& buffer);
 // Puts a comma between every three digits from the right of a decimal text: 1234567890
 // becomes 1,234,567,890. A leading "-" stays in front. Returns text.
 std::string& groupThousands(std::string& text);
+
+}  // namespace fileutils

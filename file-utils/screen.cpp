@@ -5,6 +5,8 @@
 #include "host/text/console.h"
 #include "host/text/cp437.h"
 
+namespace fileutils {
+
 namespace {
 
 VideoState gVideo;
@@ -468,3 +470,5 @@ void scrollWindowUp(int lines) {
                  static_cast<std::uint8_t>(v.originColumn + v.visibleColumns - 1));
   if (biosPage != v.activePage) scr().selectPage(biosPage);
 }
+
+}  // namespace fileutils

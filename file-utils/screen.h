@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace fileutils {
+
 enum AdapterKind : std::uint8_t {
   kMonochromeAdapter = 0,
   kColourGraphicsAdapter = 1,
@@ -82,3 +84,5 @@ void writeCrLf();
 // Scrolls the window up by `lines`, the new lines in the fill attribute; at least the
 // window's height clears it.
 void scrollWindowUp(int lines);
+
+}  // namespace fileutils

@@ -13,6 +13,8 @@
 #include "host/signals/signals.h"
 #include "host/text/console.h"
 
+namespace fileutils {
+
 namespace {
 
 namespace de = host::dos_error;
@@ -279,7 +281,7 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
     }
     (void)file.close();
     (void)removeCacheFile(letter);  // the rescan writes it anew either way
-    rebuildDirectoryCache(driveText);
+    (void)rebuildDirectoryCache(driveText);  // a failure has ended the run through quit
     return true;
   };
 
@@ -362,9 +364,13 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
 
     if (directoryExists(letter, s.slots[choice])) return decided();
     (void)file.close();
-    if (cache.completed == 0) rebuildDirectoryCache(driveText);
+    if (cache.completed == 0) {
+      (void)rebuildDirectoryCache(driveText);  // a failure has ended the run through quit
+    }
     writeDoesNotExist(driveText, pattern);
     writeAborted();
     return kSearchFailed;
   }
 }
+
+}  // namespace fileutils

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace fileutils {
+
 inline constexpr int kMaxMatches = 22;  // lettered match lines; one more is "too many"
 
 enum class SearchPhase { From, To };
@@ -55,7 +57,7 @@ const std::string& chosenDirectory();
 // it. kSearchDecided (the equivalent command has " X:\PATH\NAME" added), kSearchFailed or
 // kSearchFileMissing, which the caller reports by the phase: in the FROM phase the source
 // file is missing, in the TO phase the destination cannot be written.
-int findDirectory(std::string_view driveText, std::string_view pattern,
+[[nodiscard]] int findDirectory(std::string_view driveText, std::string_view pattern,
                   std::string_view fileName);
 
 // One lettered line of the menu, in the menu colour: kind 2 a match (name line and path
@@ -68,3 +70,5 @@ void addMenuLine(int kind, std::string_view driveText, std::string_view name = {
 // directory); the letter is the character 63 + index ("A" for 2). path loses its trailing
 // backslash (the root keeps its single one).
 void showImplicitDirectory(std::string_view driveText, std::string& path, int index);
+
+}  // namespace fileutils

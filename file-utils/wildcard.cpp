@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fileutils {
+
 namespace {
 
 struct PatternChar {
@@ -260,3 +262,5 @@ int mapWildName(std::string& sourcePattern, std::string_view foundName,
   output = finishOutput(out);
   return 0;
 }
+
+}  // namespace fileutils

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+namespace fileutils {
+
 inline constexpr char kWildMark = '\0';
 
 // The marked form of c, to be put into a pattern.
@@ -52,3 +54,5 @@ void collapseStars(std::string& pattern);
 // in that place. 0 when the output is a plain DOS name, else -1 with the output kept.
 int mapByQuestionMarks(std::string_view foundName, std::string_view destinationPattern,
                        std::string& output);
+
+}  // namespace fileutils

@@ -20,6 +20,8 @@
 #include "host/text/console.h"
 #include "host/time/clock.h"
 
+using namespace fileutils;
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -99,7 +101,10 @@ void BM_RescanAgainstFind(benchmark::State& state) {
   for (auto _ : state) {
     directoryCache().attempts = 0;
     const auto start = std::chrono::steady_clock::now();
-    rebuildDirectoryCache("C:");
+    if (rebuildDirectoryCache("C:") != 0) {
+      state.SkipWithError("the rescan failed");
+      return;
+    }
     const double rescan = seconds(std::chrono::steady_clock::now() - start);
     const double find = timeFind(root);
     if (find < 0) {

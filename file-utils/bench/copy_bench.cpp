@@ -21,6 +21,8 @@
 #include "file-utils/copy.h"
 #include "host/dos/dos.h"
 
+using namespace fileutils;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -70,7 +72,10 @@ void BM_CopyFileData(benchmark::State& state) {
   Place& p = place();
   CopyRun run;
   run.program = CopyProgram::Trax1;
-  allocateCopyBuffer(run);
+  if (allocateCopyBuffer(run) != 0) {
+    state.SkipWithError("no copy buffer");
+    return;
+  }
   double best = 0;
   fs::remove(p.dir / "TARGET.BIN");
   if (replacing && copyFileData(run, "C:\\SOURCE.BIN", "C:\\TARGET.BIN") != kCopyDone) {

@@ -16,6 +16,8 @@
 #include "host/text/console.h"
 #include "host/time/clock.h"
 
+using namespace fileutils;
+
 namespace fs = std::filesystem;
 
 namespace {

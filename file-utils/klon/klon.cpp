@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <new>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +19,11 @@
 #include "host/core/exit.h"
 #include "host/dos/dos.h"
 #include "host/text/console.h"
+
+namespace klon {
+
+// The utilities' common routines are this program's own vocabulary.
+using namespace fileutils;
 
 namespace {
 
@@ -73,7 +78,7 @@ struct Run {
   CopyRun copy;
 };
 
-Run* gRun = nullptr;
+std::unique_ptr<Run> gRun;  // while a run lasts
 
 Run& run() { return *gRun; }
 
@@ -533,18 +538,7 @@ void setUpSharedState() {
   CopyRun& copy = r.copy;
   copy = CopyRun{};
   copy.program = CopyProgram::Klon;
-  copy.colours = klonCopyColours(r.userColour);
-  if (videoState().videoMode == 7) {
-    copy.colours.error = r.colours.error;
-    copy.colours.alert = r.colours.alert;
-    copy.colours.duplicate = r.colours.menu;
-    copy.colours.question = r.colours.path;
-    copy.colours.path = r.colours.path;
-    copy.colours.label = r.colours.label;
-    copy.colours.count = r.colours.count;
-    copy.colours.files = r.colours.usage;
-    copy.colours.totalLabel = r.colours.count;
-  }
+  copy.colours = klonCopyColours(r.userColour, videoState().videoMode == 7);
 }
 
 }  // namespace
@@ -556,39 +550,26 @@ void quitProgram(int code) {
   putString("\n\r Have a nice day!");
   setCursorShape(kStandardCursor);
   restoreTextCursor();
-  if (gRun != nullptr && gRun->startLetter != 0) selectDrive(gRun->startLetter);
+  // The run ends either way; the start drive was current when it began.
+  if (gRun != nullptr && gRun->startLetter != 0) (void)selectDrive(gRun->startLetter);
   throw host::ProgramExit{code};
 }
 
-int runKlon(const std::vector<std::string>& arguments) {
-  // Every run starts from the state of a freshly loaded program.
-  resetDirectoryCache();
-  resetDirectorySearch();
-  resetVideoState();
-  resetFieldState();
-  Run state;
-  gRun = &state;
-  int code = 0;
-  try {
-    try {
-      startUp();
-      readStartDirectory();
-      setUpSharedState();
-      parseCommandLine(arguments);
-      resolveAll();
-      copyLoop();
-    } catch (const std::bad_alloc&) {
-      static constexpr std::string_view kNoMemory = "Not enough memory";
-      host::TextConsole::current().dosWriteStandardOutput(kNoMemory.data(), kNoMemory.size());
-      quitProgram(-2);
-    }
-  } catch (const host::ProgramExit& exit) {
-    code = exit.code;
-  }
-  DirectoryCacheState& cache = directoryCache();
-  if (cache.file.isOpen()) (void)cache.file.close();  // a lost record costs a rescan
-  freeCacheBuffer();
-  host::TextConsole::current().flush();
-  gRun = nullptr;
-  return code & 0xFF;
+const fileutils::UtilityProgram& program() {
+  static const fileutils::UtilityProgram kKlon{
+      "klon",
+      [] { gRun = std::make_unique<Run>(); },
+      [](const std::vector<std::string>& arguments) {
+        startUp();
+        readStartDirectory();
+        setUpSharedState();
+        parseCommandLine(arguments);
+        resolveAll();
+        copyLoop();
+      },
+      quitProgram,
+      [] { gRun.reset(); }};
+  return kKlon;
 }
+
+}  // namespace klon

@@ -3,19 +3,22 @@
 // partial directory name is found through the drive's directory cache.
 //
 // The run works on the process's DOS (host::Dos::current()) and text console
-// (host::TextConsole::current()); main makes both.
+// (host::TextConsole::current()); main makes both through fileutils::runUtility.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "file-utils/runner.h"
 
-// The whole run with the command-line arguments (without the program's own name). Returns
-// the exit code as the shell sees it: 0, 2 (a file cannot be opened or created for copying),
-// 3 (a directory cache cannot be created), 254 (no memory at start-up), 255 (no copy buffer
-// or a full destination disk).
-int runKlon(const std::vector<std::string>& arguments);
+namespace klon {
+
+// klon for the runner (fileutils::runProgram, fileutils::runUtility). Its exit codes as the
+// shell sees them: 0, 2 (a file cannot be opened or created for copying), 3 (a directory
+// cache cannot be created), 254 (out of memory), 255 (no copy buffer or a full destination
+// disk).
+const fileutils::UtilityProgram& program();
 
 // Ends the run with the code (does not return): the user's colour, " Have a nice day!", the
 // cursor shown, the start drive current again. The code is the program's own (-1, -2, 0, 2,
-// 3); runKlon turns it into what the shell sees.
+// 3); the runner turns it into what the shell sees.
 [[noreturn]] void quitProgram(int code);
+
+}  // namespace klon

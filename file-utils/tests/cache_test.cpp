@@ -4,21 +4,19 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "console_fixture.h"
-#include "file-utils/tests/file_contents.h"
+#include "file-utils/tests/fixture.h"
 #include "host/core/exit.h"
 #include "host/dos/dos.h"
 #include "host/dos/testing/fault_calls.h"
+
+using namespace fileutils;
+using namespace fileutils::tests;
 
 namespace fs = std::filesystem;
 
@@ -33,51 +31,33 @@ std::string numberedRecords(int n) {
 
 // Drives C: and E: over two fresh directories, the user's cache directory in a third; the
 // run state of the cache as a program sets it up, with quit ending the run.
-class DirectoryCache : public ConsoleTest {
+class DirectoryCache : public DriveTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    std::random_device random;
-    base_ = fs::temp_directory_path() / ("file-utils-cache-" + std::to_string(random()));
-    fs::create_directories(base_ / "c");
-    fs::create_directories(base_ / "e");
-    fs::create_directories(base_ / "home-cache");
-    base_ = fs::canonical(base_);
-    if (const char* old = std::getenv("XDG_CACHE_HOME")) oldXdg_ = old;
-    hadXdg_ = std::getenv("XDG_CACHE_HOME") != nullptr;
-    ::setenv("XDG_CACHE_HOME", (base_ / "home-cache").c_str(), 1);
+    DriveTest::SetUp();
+    mapDrives("CE");
+    useOwnCacheHome();
     startIn("");
   }
   void TearDown() override {
     resetDirectoryCache();
-    dos_.reset();
-    if (hadXdg_)
-      ::setenv("XDG_CACHE_HOME", oldXdg_.c_str(), 1);
-    else
-      ::unsetenv("XDG_CACHE_HOME");
-    fs::remove_all(base_);
+    DriveTest::TearDown();
   }
 
   // A new run that starts in the directory below C:'s root (relative, "" for the root).
   void startIn(const std::string& relative) {
     resetDirectoryCache();
-    dos_.reset();
-    faults_.clear();  // a new run starts without failures
-    host::DriveMap drives;
-    ASSERT_TRUE(drives.set('C', c().string()));
-    ASSERT_TRUE(drives.set('E', e().string()));
-    dos_ = std::make_unique<host::Dos>(drives, (c() / relative).string(), faults_);
+    faults().clear();  // a new run starts without failures
+    startDos(c() / relative);
     DirectoryCacheState& state = directoryCache();
     state.startDrive = 'C';
     state.startDirectory = dos().currentDirectory('C');
     state.quit = [](int code) { throw host::ProgramExit{code}; };
   }
 
-  fs::path c() const { return base_ / "c"; }
-  fs::path e() const { return base_ / "e"; }
-  fs::path userCache() const { return base_ / "home-cache"; }
-  host::Dos& dos() { return *dos_; }
-  host::FaultCalls& faults() { return faults_; }
+  fs::path c() const { return drive('C'); }
+  fs::path e() const { return drive('E'); }
+  fs::path userCache() const { return base() / "home-cache"; }
   std::string screenText() {
     std::string all;
     for (int r = 0; r < 25; ++r) all += row(r) + "\n";
@@ -86,13 +66,6 @@ class DirectoryCache : public ConsoleTest {
   void makeDirs(const fs::path& root, std::initializer_list<const char*> dirs) {
     for (const char* d : dirs) fs::create_directories(root / d);
   }
-
- private:
-  fs::path base_;
-  host::FaultCalls faults_;
-  std::unique_ptr<host::Dos> dos_;
-  std::string oldXdg_;
-  bool hadXdg_ = false;
 };
 
 TEST_F(DirectoryCache, RescanWritesTheGoldenFile) {
@@ -107,7 +80,7 @@ TEST_F(DirectoryCache, RescanWritesTheGoldenFile) {
 
   EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
 
-  const fs::path golden = fs::path(__FILE__).parent_path() / "data" / "rescan.ZKD3.FIL";
+  const fs::path golden = fs::path(__FILE__).parent_path() / "data" / "rescan_zkd3.fil";
   const std::string want = readFile(golden);
   ASSERT_FALSE(want.empty()) << golden;
   EXPECT_EQ(readFile(c() / "ZKD3.FIL"), want);
@@ -169,7 +142,7 @@ TEST_F(DirectoryCache, CreationFailureEndsTheRunWithCodeThree) {
   faults().inject({host::FaultOp::Create, "ZKD3", EACCES, -1});
 
   try {
-    rebuildDirectoryCache("C:");
+    (void)rebuildDirectoryCache("C:");  // ends the run through quit
     ADD_FAILURE() << "the run went on";
   } catch (const host::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 3);
@@ -414,7 +387,7 @@ TEST_F(DirectoryCache, UserCacheDirectoryThatCannotTakeTheFile) {
   writeFile(userCache() / "pchost", "a file where the folder would be");
   const std::string where = cacheLocation('C').path;
   try {
-    rebuildDirectoryCache("C:");
+    (void)rebuildDirectoryCache("C:");  // ends the run through quit
     ADD_FAILURE() << "the run went on";
   } catch (const host::ProgramExit& exit) {
     EXPECT_EQ(exit.code, 3);

@@ -10,20 +10,20 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <ostream>
 #include <random>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console_fixture.h"
-#include "file-utils/tests/file_contents.h"
+#include "file-utils/tests/fixture.h"
 #include "host/dos/dos.h"
 #include "host/dos/testing/fault_calls.h"
 #include "host/signals/signals.h"
+
+using namespace fileutils;
+using namespace fileutils::tests;
 
 namespace fs = std::filesystem;
 
@@ -56,32 +56,23 @@ struct timespec mtimeOf(const fs::path& p) {
 
 // Drives C: and D: over two fresh directories, and E: over C:'s directory again; a copy run
 // of either program on a headless console.
-class FileCopy : public ConsoleTest {
+class FileCopy : public DriveTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    std::random_device random;
-    base_ = fs::temp_directory_path() / ("file-utils-copy-" + std::to_string(random()));
-    fs::create_directories(base_ / "c");
-    fs::create_directories(base_ / "d");
-    base_ = fs::canonical(base_);
-    host::DriveMap drives;
-    ASSERT_TRUE(drives.set('C', c().string()));
-    ASSERT_TRUE(drives.set('D', d().string()));
-    ASSERT_TRUE(drives.set('E', c().string()));
-    dos_ = std::make_unique<host::Dos>(drives, c().string(), faults_);
+    DriveTest::SetUp();
+    mapDrives("CD");
+    mapDrive('E', c());
+    startDos(c());
     useProgram(CopyProgram::Klon);
     top_ = videoState().cursorRow;
   }
-  void TearDown() override {
-    dos_.reset();
-    fs::remove_all(base_);
-  }
 
-  void useProgram(CopyProgram program) {
+  // The program's copy colours as it sets them up, for a colour or the monochrome screen.
+  void useProgram(CopyProgram program, bool monochrome = false) {
     run_ = CopyRun{};
     run_.program = program;
-    run_.colours = program == CopyProgram::Klon ? klonCopyColours(0x07) : trax1CopyColours(0x07);
+    run_.colours = program == CopyProgram::Klon ? klonCopyColours(0x07, monochrome)
+                                                : trax1CopyColours(0x07, monochrome);
     ASSERT_EQ(allocateCopyBuffer(run_), 0);
   }
   // A fresh console whose keyboard gives keys, then ends.
@@ -92,17 +83,14 @@ class FileCopy : public ConsoleTest {
   // Screen rows counted from the one the output began on.
   std::string line(int k) { return row(top_ + k); }
 
-  fs::path c() const { return base_ / "c"; }
-  fs::path d() const { return base_ / "d"; }
-  host::Dos& dos() { return *dos_; }
-  host::FaultCalls& faults() { return faults_; }
+  fs::path c() const { return drive('C'); }
+  fs::path d() const { return drive('D'); }
   CopyRun& run() { return run_; }
 
   // The screen as text, attributes left out, trailing blank rows dropped.
   std::string screenText() {
-    static const std::regex attribute("\\{[0-9A-Fa-f]{2}\\}");
     std::string all;
-    for (int r = 0; r < 25; ++r) all += std::regex_replace(row(r), attribute, "") + "\n";
+    for (int r = 0; r < 25; ++r) all += withoutColourMarks(row(r)) + "\n";
     while (all.size() >= 2 && all.back() == '\n' && all[all.size() - 2] == '\n')
       all.pop_back();
     return all;
@@ -115,9 +103,6 @@ class FileCopy : public ConsoleTest {
   }
 
  private:
-  fs::path base_;
-  host::FaultCalls faults_;
-  std::unique_ptr<host::Dos> dos_;
   CopyRun run_;
   int top_ = 0;
 };
@@ -201,6 +186,19 @@ struct AnswerCase {
   bool aborted;
 };
 
+// The keys as typed and the result: "X Enter N Enter gives 3", "no keys gives 2".
+void PrintTo(const AnswerCase& k, std::ostream* out) {
+  if (*k.keys == '\0') *out << "no keys";
+  for (const char* c = k.keys; *c != '\0'; ++c) {
+    if (c != k.keys) *out << ' ';
+    if (*c == '\r')
+      *out << "Enter";
+    else
+      *out << *c;
+  }
+  *out << " gives " << k.result;
+}
+
 class OverwriteQuestion : public FileCopy, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(OverwriteQuestion, AnswersDecideAndTheTextsAreExact) {
@@ -228,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"X\rN\r", kCopySkip, "OLD", false, 1, false},
                       AnswerCase{"\rQ\rY\r", kCopyDone, "NEW", false, 2, false},
                       AnswerCase{"", kCopyCancel, "OLD", false, 0, true},
-                      AnswerCase{"X\r", kCopyCancel, "OLD", false, 1, true}));
+                      AnswerCase{"X\r", kCopyCancel, "OLD", false, 1, true}),
+    PrintedName());
 
 TEST_F(FileCopy, TheQuestionLinesInTheirPlacesAndColours) {
   typeKeys("Y\r");
@@ -260,6 +259,68 @@ TEST_F(FileCopy, TheTrax1QuestionInItsColours) {
   EXPECT_EQ(line(1), "{4E}Duplicate file {4B}A.TXT{4E} in directory D:\\DB\\");
   EXPECT_EQ(line(2).substr(0, 42), "{1F}Overwrite ?(Y/N/A for all/C to cancel)");
   EXPECT_EQ(line(3).substr(0, 19), "{CF}*****error*****");
+}
+
+// The questions in the colours each program shows them in, on colour and monochrome screens.
+TEST_F(FileCopy, TheQuestionInEachProgramsColumns) {
+  struct Case {
+    const char* what;
+    CopyProgram program;
+    bool monochrome;
+    const char* duplicateLine;
+    const char* question;
+    const char* errorMark;
+  };
+  const Case cases[] = {
+      {"klon colour", CopyProgram::Klon, false,
+       "{2F}Duplicate file A.TXT in directory D:\\DB\\", "{0E}Overwrite", "{5F}*****error"},
+      {"klon monochrome", CopyProgram::Klon, true,
+       "{07}Duplicate file A.TXT in directory D:\\DB\\", "{0E}Overwrite", "{07}*****error"},
+      {"trax1 colour", CopyProgram::Trax1, false,
+       "{4E}Duplicate file {4B}A.TXT{4E} in directory D:\\DB\\", "{1F}Overwrite",
+       "{CF}*****error"},
+      {"trax1 monochrome", CopyProgram::Trax1, true,
+       "{07}Duplicate file A.TXT in directory D:\\DB\\", "{1F}Overwrite", "{07}*****error"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    useProgram(k.program, k.monochrome);
+    typeKeys("Z\rN\r");
+    EXPECT_EQ(askOverwrite(run(), "A.TXT", "D:\\DB\\"), OverwriteAnswer::No);
+    EXPECT_EQ(line(1).rfind(k.duplicateLine, 0), 0u) << line(1);
+    EXPECT_EQ(line(2).rfind(k.question, 0), 0u) << line(2);
+    std::string mark;  // klon leaves a line between the answer and the mark, trax1 none
+    for (int r = 3; r <= 4 && mark.empty(); ++r) {
+      if (line(r).find("*****error") != std::string::npos) mark = line(r);
+    }
+    EXPECT_EQ(mark.rfind(k.errorMark, 0), 0u) << mark;
+  }
+}
+
+// The rest of each program's columns: result lines, totals, and trax1's delete warning.
+TEST(CopyColourTable, EachProgramsColumns) {
+  struct Case {
+    const char* what;
+    CopyColours colours;
+    std::uint8_t name, path, label, count, files, totalLabel, warning;
+  };
+  const Case cases[] = {
+      {"klon colour", klonCopyColours(0x1E, false), 0x2F, 0x0E, 0x0A, 0x0B, 0x0E, 0x0B, 0x4F},
+      {"klon monochrome", klonCopyColours(0x1E, true), 0x2F, 0x0E, 0x07, 0x07, 0x70, 0x07, 0x4F},
+      {"trax1 colour", trax1CopyColours(0x1E, false), 0x4B, 0x0E, 0x0A, 0x0B, 0x0B, 0x0A, 0x4F},
+      {"trax1 monochrome", trax1CopyColours(0x1E, true), 0x07, 0x0E, 0x07, 0x0B, 0x0B, 0x07, 0x07},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(k.colours.user, 0x1E);  // the progress line keeps the user's colour
+    EXPECT_EQ(k.colours.name, k.name);
+    EXPECT_EQ(k.colours.path, k.path);
+    EXPECT_EQ(k.colours.label, k.label);
+    EXPECT_EQ(k.colours.count, k.count);
+    EXPECT_EQ(k.colours.files, k.files);
+    EXPECT_EQ(k.colours.totalLabel, k.totalLabel);
+    EXPECT_EQ(k.colours.warning, k.warning);
+  }
 }
 
 TEST_F(FileCopy, AReadOnlyDestinationIsPassedOverWithCannotCopy) {
@@ -361,13 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"rename", {host::FaultOp::Rename, "", ENOSPC, 1, 0}, kCopyDiskFull},
         FaultCase{"read", {host::FaultOp::Read, "BIG.DAT", EIO, 1, 0}, kCopyOpenFailed},
         FaultCase{"create", {host::FaultOp::Create, "", EACCES, 1, 0}, kCopyOpenFailed}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) {
-      std::string name = info.param.what;
-      for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return name;
-    });
+    PrintedName());
 
 TEST_F(FileCopy, AFileSizeLimitInAChildProcessIsADiskFull) {
   writeFile(c() / "BIG.DAT", randomBytes(200000, 3));

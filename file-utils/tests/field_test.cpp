@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "file-utils/screen.h"
-#include "file-utils/tests/console_fixture.h"
+#include "file-utils/tests/fixture.h"
+
+using namespace fileutils;
+using namespace fileutils::tests;
 
 namespace {
 

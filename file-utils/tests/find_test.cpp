@@ -3,41 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
+
+#include "file-utils/tests/fixture.h"
+
+using namespace fileutils;
+using namespace fileutils::tests;
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Drives C: and E: over two fresh directories, C: current.
-class DosRoutines : public ::testing::Test {
+class DosRoutines : public DriveTest {
  protected:
   void SetUp() override {
-    std::random_device random;
-    base_ = fs::temp_directory_path() / ("file-utils-find-" + std::to_string(random()));
-    fs::create_directories(base_ / "c");
-    fs::create_directories(base_ / "e");
-    base_ = fs::canonical(base_);
-    host::DriveMap drives;
-    ASSERT_TRUE(drives.set('C', (base_ / "c").string()));
-    ASSERT_TRUE(drives.set('E', (base_ / "e").string()));
-    dos_ = std::make_unique<host::Dos>(drives, (base_ / "c").string());
-  }
-  void TearDown() override {
-    dos_.reset();
-    fs::remove_all(base_);
+    DriveTest::SetUp();
+    mapDrives("CE");
+    startDos(drive('C'));
   }
 
-  fs::path onC(const std::string& relative) { return base_ / "c" / relative; }
-  fs::path onE(const std::string& relative) { return base_ / "e" / relative; }
+  fs::path onC(const std::string& relative) { return drive('C') / relative; }
+  fs::path onE(const std::string& relative) { return drive('E') / relative; }
   void makeFile(const std::string& relative, const std::string& content = "x") {
-    std::ofstream(onC(relative), std::ios::binary) << content;
+    writeFile(onC(relative), content);
   }
-  host::Dos& dos() { return *dos_; }
 
   // The subdirectories a cache walk takes: attribute exactly 10h, no dot names.
   std::set<std::string> walk(const std::string& pattern) {
@@ -48,10 +40,6 @@ class DosRoutines : public ::testing::Test {
     }
     return names;
   }
-
- private:
-  fs::path base_;
-  std::unique_ptr<host::Dos> dos_;
 };
 
 TEST_F(DosRoutines, TheCacheFileInTheRoot) {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+using namespace fileutils;
+
 namespace {
 
 TEST(NumberText, Radices) {

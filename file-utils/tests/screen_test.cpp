@@ -8,7 +8,10 @@
 
 #include "file-utils/field.h"
 #include "file-utils/strings.h"
-#include "file-utils/tests/console_fixture.h"
+#include "file-utils/tests/fixture.h"
+
+using namespace fileutils;
+using namespace fileutils::tests;
 
 namespace {
 

@@ -3,22 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "file-utils/cache.h"
-#include "file-utils/tests/console_fixture.h"
+#include "file-utils/tests/fixture.h"
 #include "host/core/exit.h"
 #include "host/dos/dos.h"
 #include "host/dos/testing/fault_calls.h"
+
+using namespace fileutils;
+using namespace fileutils::tests;
 
 namespace fs = std::filesystem;
 
@@ -55,22 +54,13 @@ std::string menuLine(char letter, const std::string& name, const std::string& wh
 
 // Drives C: (current, its root the start directory) and E: over fresh directories; the
 // search with klon's colours and the equivalent command in command().
-class DirectorySearch : public ConsoleTest {
+class DirectorySearch : public DriveTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    std::random_device random;
-    base_ = fs::temp_directory_path() / ("file-utils-search-" + std::to_string(random()));
-    fs::create_directories(base_ / "c");
-    fs::create_directories(base_ / "e");
-    fs::create_directories(base_ / "cache");
-    base_ = fs::canonical(base_);
-    if (const char* old = std::getenv("XDG_CACHE_HOME")) oldCacheHome_ = old;
-    setenv("XDG_CACHE_HOME", (base_ / "cache").c_str(), 1);
-    host::DriveMap drives;
-    ASSERT_TRUE(drives.set('C', (base_ / "c").string()));
-    ASSERT_TRUE(drives.set('E', (base_ / "e").string()));
-    dos_ = std::make_unique<host::Dos>(drives, (base_ / "c").string(), faults_);
+    DriveTest::SetUp();
+    mapDrives("CE");
+    useOwnCacheHome();
+    startDos(drive('C'));
 
     freshRun();
   }
@@ -92,24 +82,14 @@ class DirectorySearch : public ConsoleTest {
     (void)directoryCache().file.close();  // only read by these runs
     resetDirectoryCache();
     resetDirectorySearch();
-    dos_.reset();
-    if (oldCacheHome_.empty())
-      unsetenv("XDG_CACHE_HOME");
-    else
-      setenv("XDG_CACHE_HOME", oldCacheHome_.c_str(), 1);
-    fs::remove_all(base_);
+    DriveTest::TearDown();
   }
 
   // keys: what the user types at the menu; after them the input ends.
-  void typeKeys(std::string_view keys) {
-    startConsole(keys);
-    lines_.clear();
-    top_ = 0;
-    bells_ = 0;
-  }
+  void typeKeys(std::string_view keys) { startConsole(keys); }
 
-  fs::path onC(const std::string& relative) { return base_ / "c" / relative; }
-  fs::path onE(const std::string& relative) { return base_ / "e" / relative; }
+  fs::path onC(const std::string& relative) { return drive('C') / relative; }
+  fs::path onE(const std::string& relative) { return drive('E') / relative; }
   void makeDirs(std::initializer_list<const char*> relatives) {
     for (const char* r : relatives) fs::create_directories(onC(r));
   }
@@ -117,10 +97,7 @@ class DirectorySearch : public ConsoleTest {
     std::ofstream out(onC("ZKD3.FIL"), std::ios::binary);
     for (const auto& [name, path] : records) out << name << lineEnd << path << lineEnd;
   }
-  std::string cacheText() {
-    std::ifstream in(onC("ZKD3.FIL"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string cacheText() { return readFile(onC("ZKD3.FIL")); }
   std::vector<std::string> entriesOf(const std::string& relative) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(onC(relative))) names.push_back(e.path().filename());
@@ -130,40 +107,17 @@ class DirectorySearch : public ConsoleTest {
 
   // Every line written so far, scrolled-off ones included; blank lines left out.
   Lines output() {
-    for (const std::string& t : shown()) {
-      if (t.rfind("row ", 0) == 0) {
-        const std::size_t r = top_ + std::stoul(t.substr(4));
-        if (lines_.size() <= r) lines_.resize(r + 1);
-        lines_[r] = t.substr(t.find(": ") + 2);
-      } else if (t.rfind("scroll ", 0) == 0) {
-        top_ += std::stoul(t.substr(7));
-      } else if (t == "bell") {
-        ++bells_;
-      }
-    }
     Lines text;
-    for (const std::string& l : lines_)
+    for (const std::string& l : transcript().coloured())
       if (!l.empty()) text.push_back(l);
     return text;
   }
-  int bells() {
-    output();
-    return bells_;
-  }
+  int bells() { return transcript().bells(); }
 
   std::string& command() { return command_; }
-  host::Dos& dos() { return *dos_; }
-  host::FaultCalls& faults() { return faults_; }
 
  private:
-  fs::path base_;
-  std::string oldCacheHome_;
-  host::FaultCalls faults_;
-  std::unique_ptr<host::Dos> dos_;
   std::string command_;
-  std::vector<std::string> lines_;
-  std::size_t top_ = 0;
-  int bells_ = 0;
 };
 
 // ---- One match, the root, the lettered lines.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace fileutils;
+
 namespace {
 
 // Marked characters spelled inside a pattern.

@@ -1,18 +1,6 @@
-#include <memory>
-#include <string>
-#include <vector>
-
+// trax1 on the terminal: the DOS view of the Linux drives and the text console over standard
+// input and output, through the runner both utilities share.
 #include "file-utils/trax1/trax1.h"
-#include "host/dos/dos.h"
-#include "host/text/console.h"
+#include "file-utils/runner.h"
 
-int main(int argc, char** argv) {
-  std::unique_ptr<host::Dos> dos = host::Dos::fromEnvironment();
-  int code = 0;
-  {
-    // The console goes before the DOS, and puts the terminal back as it goes.
-    std::unique_ptr<host::TextConsole> console = host::TextConsole::openStandardStreams();
-    code = runTrax1(std::vector<std::string>(argv + 1, argv + argc));
-  }
-  return code;
-}
+int main(int argc, char** argv) { return fileutils::runUtility(argc, argv, trax1::program()); }

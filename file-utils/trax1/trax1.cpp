@@ -1,7 +1,7 @@
 #include "file-utils/trax1/trax1.h"
 
 #include <cstdint>
-#include <new>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +20,11 @@
 #include "host/dos/dos_names.h"
 #include "host/text/console.h"
 
+namespace trax1 {
+
+// The utilities' common routines are this program's own vocabulary.
+using namespace fileutils;
+
 namespace {
 
 constexpr std::size_t kMaxDirectoryPart = 9;  // "a few letters", backslashes included
@@ -31,9 +36,6 @@ struct Colours {
   std::uint8_t error = 0xCF;
   std::uint8_t notice = 0x6E;
   std::uint8_t command = 0x5E;
-  std::uint8_t warning = 0x4F;
-  std::uint8_t duplicate = 0x4E;
-  std::uint8_t name = 0x4B;
   std::uint8_t prompt = 0x1F;
   std::uint8_t menu = 0x2F;
   std::uint8_t label = 0x0A;
@@ -42,7 +44,7 @@ struct Colours {
 
 Colours monochromeColours() {
   Colours c;
-  c.alert = c.error = c.notice = c.warning = c.duplicate = c.name = 0x07;
+  c.alert = c.error = c.notice = 0x07;
   c.menu = c.label = c.usage = 0x07;
   c.command = 0x70;
   c.prompt = 0x1F;
@@ -79,7 +81,7 @@ struct Trax1Run {
   CopyRun copy;
 };
 
-Trax1Run* gRun = nullptr;
+std::unique_ptr<Trax1Run> gRun;  // while a run lasts
 
 host::Dos& dos() { return host::Dos::current(); }
 
@@ -254,19 +256,7 @@ void setUpSharedState() {
   search.command = &run.command;
 
   run.copy.program = CopyProgram::Trax1;
-  CopyColours& k = run.copy.colours;
-  k.user = run.userColour;
-  k.error = c.error;
-  k.alert = c.alert;
-  k.duplicate = c.duplicate;
-  k.name = c.name;
-  k.question = c.prompt;
-  k.path = kPathAttribute;
-  k.label = c.label;
-  k.count = kCountAttribute;
-  k.files = kCountAttribute;
-  k.totalLabel = c.label;
-  k.warning = c.warning;
+  run.copy.colours = trax1CopyColours(run.userColour, videoState().videoMode == 7);
 }
 
 void parseCommandLine(const std::vector<std::string>& arguments) {
@@ -325,7 +315,7 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
 
   const bool drivesWork = selectDrive(source.drive[0]) == 0 &&
                           selectDrive(destination.drive[0]) == 0;
-  selectDrive(run.startDrive);
+  (void)selectDrive(run.startDrive);  // current a moment ago, so it is there
   if (!drivesWork) {
     setTextColour(run.colours.alert);
     putString("\a");
@@ -545,29 +535,19 @@ void quitProgram(int code) {
   throw host::ProgramExit{code};
 }
 
-int runTrax1(const std::vector<std::string>& arguments) {
-  Trax1Run run;
-  gRun = &run;
-  resetDirectoryCache();
-  resetDirectorySearch();
-  int code = 0;
-  try {
-    try {
-      startUp();
-    } catch (const std::bad_alloc&) {
-      const char text[] = "Not enough memory";
-      host::TextConsole::current().dosWriteStandardOutput(text, sizeof text - 1);
-      quitProgram(-2);
-    }
-    parseCommandLine(arguments);
-    resolve();
-    moveLoop();
-  } catch (const host::ProgramExit& exit) {
-    code = exit.code;
-  }
-  if (directoryCache().file.isOpen()) (void)directoryCache().file.close();  // a lost record costs a rescan
-  freeCacheBuffer();
-  if (host::TextConsole* console = host::TextConsole::currentOrNull()) console->flush();
-  gRun = nullptr;
-  return code & 0xFF;
+const fileutils::UtilityProgram& program() {
+  static const fileutils::UtilityProgram kTrax1{
+      "trax1",
+      [] { gRun = std::make_unique<Trax1Run>(); },
+      [](const std::vector<std::string>& arguments) {
+        startUp();
+        parseCommandLine(arguments);
+        resolve();
+        moveLoop();
+      },
+      quitProgram,
+      [] { gRun.reset(); }};
+  return kTrax1;
 }
+
+}  // namespace trax1

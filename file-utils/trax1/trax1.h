@@ -3,18 +3,20 @@
 // one drive and by copying and deleting across drives.
 //
 // The run works on the process's DOS (host::Dos::current()) and text console
-// (host::TextConsole::current()); main makes both.
+// (host::TextConsole::current()); main makes both through fileutils::runUtility.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
-// The whole run with the command-line arguments (without the program's own name). Returns
-// the exit code as the shell sees it: 0, 1 (a file cannot be opened for copying), 3 (a
-// directory cache cannot be created), 254 (no memory at start-up), 255 (no copy buffer or a
-// full destination disk).
-int runTrax1(const std::vector<std::string>& arguments);
+#include "file-utils/runner.h"
+
+namespace trax1 {
+
+// trax1 for the runner (fileutils::runProgram, fileutils::runUtility). Its exit codes as the
+// shell sees them: 0, 1 (a file cannot be opened for copying), 3 (a directory cache cannot be
+// created), 254 (out of memory), 255 (no copy buffer or a full destination disk).
+const fileutils::UtilityProgram& program();
 
 // Ends the run with the code (does not return): the user's colour, " Have a nice day!", the
 // cursor shown.
@@ -24,3 +26,5 @@ int runTrax1(const std::vector<std::string>& arguments);
 // at its first "*" and filled with "?" to the width: AB* gives AB??????, .T* gives .T??.
 // A field without "*" stays as it is.
 void expandStarsToQuestionMarks(std::string& field, std::size_t width);
+
+}  // namespace trax1

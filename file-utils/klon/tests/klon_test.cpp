@@ -2,76 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file-utils/tests/fixture.h"
 #include "host/dos/dos.h"
 #include "host/dos/testing/fault_calls.h"
 #include "host/text/console.h"
-#include "host/text/renderer.h"
-#include "host/time/clock.h"
+
+using namespace fileutils;
+using namespace fileutils::tests;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A screen row as the fake renderer describes it, without its "{XX}" colour marks.
-std::string withoutColourMarks(const std::string& row) {
-  std::string plain;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    if (row[i] == '{' && i + 3 < row.size() && row[i + 3] == '}' &&
-        std::isxdigit(static_cast<unsigned char>(row[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(row[i + 2]))) {
-      i += 3;
-      continue;
-    }
-    plain += row[i];
-  }
-  return plain;
-}
-
 // Drives C: and E: over two fresh directories; the run starts in C:\SRC, which holds
 // A.TXT, B.TXT and C.DOC. Each klon() call is one run of the program on a fake screen with
 // scripted keys; lines() gives every screen line it wrote, scrolled-off ones included.
-class Klon : public ::testing::Test {
+class Klon : public DriveTest {
  protected:
   void SetUp() override {
-    std::random_device random;
-    base_ = fs::temp_directory_path() / ("klon-test-" + std::to_string(random()));
-    fs::create_directories(base_ / "c" / "SRC");
-    fs::create_directories(base_ / "e");
-    base_ = fs::canonical(base_);
+    DriveTest::SetUp();
+    base_ = base();
     write("c/SRC/A.TXT", "alpha");
     write("c/SRC/B.TXT", "bravo!");
     write("c/SRC/C.DOC", "charlie");
-    drives_.set('C', (base_ / "c").string());
-    drives_.set('E', (base_ / "e").string());
+    mapDrives("CE");
     startIn_ = base_ / "c" / "SRC";
-  }
-  void TearDown() override {
-    console_.reset();
-    dos_.reset();
-    fs::remove_all(base_);
   }
 
   fs::path at(const std::string& relative) { return base_ / relative; }
   void write(const std::string& relative, const std::string& content) {
-    fs::create_directories(at(relative).parent_path());
-    std::ofstream(at(relative), std::ios::binary) << content;
+    writeFile(at(relative), content);
   }
-  std::string read(const std::string& relative) {
-    std::ifstream in(at(relative), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read(const std::string& relative) { return readFile(at(relative)); }
   bool exists(const std::string& relative) { return fs::exists(at(relative)); }
   std::vector<std::string> entries(const std::string& relative) {
     std::vector<std::string> names;
@@ -83,62 +52,27 @@ class Klon : public ::testing::Test {
   // The DOS is made at the first run (or by dos()); faults go in through faults(). A
   // changed drive map takes effect with a new DOS.
   void remap(char letter, const fs::path& directory) {
-    ASSERT_TRUE(drives_.set(letter, directory.string()));
-    dos_.reset();
+    mapDrive(letter, directory);
+    stopDos();
   }
-  host::Dos& dos() {
-    if (!dos_) dos_ = std::make_unique<host::Dos>(drives_, startIn_.string(), faults_);
-    return *dos_;
-  }
-  host::FaultCalls& faults() { return faults_; }
+  host::Dos& dos() { return hasDos() ? DriveTest::dos() : startDos(startIn_); }
 
   // promptColour: the colour of the shell's line above the cursor the run starts at.
   int klon(const std::vector<std::string>& arguments, std::string_view keys = {},
            std::uint8_t promptColour = 0x07) {
     dos();
-    console_.reset();
-    auto renderer = std::make_unique<host::FakeRenderer>();
-    fake_ = renderer.get();
-    console_ = std::make_unique<host::TextConsole>(
-        std::move(renderer), std::make_unique<host::ByteKeySource>(keys),
-        std::make_unique<host::VirtualClock>());
-    host::TextScreen& screen = console_->screen();
+    startConsole(keys);
+    host::TextScreen& screen = console().screen();
     screen.setCursorPosition(0, 0, 0);
     screen.writeCharacterAndAttribute(0, '$', promptColour, 80);
     screen.setCursorPosition(0, 1, 0);
-    return runKlon(arguments);
+    return runProgram(klon::program(), arguments);
   }
 
-  // Every row the run showed, in order, with the colour marks of describeRow.
-  std::vector<std::string> rawLines() {
-    std::vector<std::string> history, rows(25);
-    for (const std::string& t : fake_->transcript()) {
-      const std::size_t colon = t.find(": ");
-      if (t.rfind("row ", 0) == 0 && colon != std::string::npos && colon > 4 &&
-          t.find_first_not_of("0123456789", 4) == colon) {
-        rows[static_cast<std::size_t>(std::stoi(t.substr(4, colon - 4)))] = t.substr(colon + 2);
-      } else if (t.rfind("scroll ", 0) == 0) {
-        const int n = std::stoi(t.substr(7));
-        for (int k = 0; k < n; ++k) history.push_back(rows[k]);
-        rows.erase(rows.begin(), rows.begin() + n);
-        rows.resize(25);
-      }
-    }
-    while (!rows.empty() && rows.back().empty()) rows.pop_back();
-    history.insert(history.end(), rows.begin(), rows.end());
-    // Row 0 is the shell's command line above the cursor the run starts at.
-    if (!history.empty()) history.erase(history.begin());
-    return history;
-  }
-  std::vector<std::string> lines() {
-    std::vector<std::string> plain;
-    for (const std::string& l : rawLines()) {
-      std::string p = withoutColourMarks(l);
-      while (!p.empty() && p.back() == ' ') p.pop_back();
-      plain.push_back(p);
-    }
-    return plain;
-  }
+  // Every row the run showed, in order, with the colour marks of describeRow; lines() the
+  // same without them and trailing blanks.
+  std::vector<std::string> rawLines() { return belowThePrompt(transcript().coloured()); }
+  std::vector<std::string> lines() { return belowThePrompt(transcript().plain()); }
   std::string text() {
     std::string all;
     for (const std::string& l : lines()) all += l + "\n";
@@ -169,13 +103,13 @@ class Klon : public ::testing::Test {
   }
 
   fs::path base_, startIn_;
-  host::DriveMap drives_;
 
  private:
-  host::FaultCalls faults_;
-  std::unique_ptr<host::Dos> dos_;
-  std::unique_ptr<host::TextConsole> console_;
-  host::FakeRenderer* fake_ = nullptr;
+  // Row 0 is the shell's command line above the cursor the run starts at.
+  static std::vector<std::string> belowThePrompt(std::vector<std::string> rows) {
+    if (!rows.empty()) rows.erase(rows.begin());
+    return rows;
+  }
 };
 
 // The row with the marks of describeRow, from the line that holds the text.

@@ -6,17 +6,14 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "file-utils/tests/console_fixture.h"
-#include "file-utils/tests/file_contents.h"
+#include "file-utils/tests/fixture.h"
 #include "host/dos/dos.h"
 #include "host/dos/testing/fault_calls.h"
+
+using namespace fileutils::tests;
 
 namespace fs = std::filesystem;
 
@@ -26,44 +23,32 @@ using Args = std::vector<std::string>;
 
 // Drives C: and D: over two fresh directories; each run gets a fresh console with its keys
 // and a fresh DOS started in the directory given.
-class Trax1 : public ConsoleTest {
+class Trax1 : public DriveTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    std::random_device random;
-    base_ = fs::temp_directory_path() / ("trax1-test-" + std::to_string(random()));
-    fs::create_directories(base_ / "c");
-    fs::create_directories(base_ / "d");
-    base_ = fs::canonical(base_);
-    drives_.set('C', (base_ / "c").string());
-    drives_.set('D', (base_ / "d").string());
-  }
-  void TearDown() override {
-    dos_.reset();
-    fs::remove_all(base_);
+    DriveTest::SetUp();
+    mapDrives("CD");
   }
 
-  fs::path onC(const std::string& relative = {}) { return base_ / "c" / relative; }
-  fs::path onD(const std::string& relative = {}) { return base_ / "d" / relative; }
-  void makeFile(const fs::path& path, const std::string& content) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
+  fs::path onC(const std::string& relative = {}) { return drive('C') / relative; }
+  fs::path onD(const std::string& relative = {}) { return drive('D') / relative; }
+  void makeFile(const fs::path& path, const std::string& content) { writeFile(path, content); }
   // Also maps E: onto C:'s directory.
-  void mapEOntoC() { drives_.set('E', onC().string()); }
+  void mapEOntoC() { mapDrive('E', onC()); }
 
   // Faults to inject into the next run's DOS.
   std::vector<host::Fault> faults;
 
   // Runs trax1 started in the C: directory given; returns the exit code.
   int run(const Args& arguments, std::string_view keys = {}, const std::string& start = {}) {
-    dos_.reset();
+    stopDos();
     startConsole(keys);
-    faultCalls_.clear();
-    for (const host::Fault& f : faults) faultCalls_.inject(f);
-    dos_ = std::make_unique<host::Dos>(drives_, onC(start).string(), faultCalls_);
-    const int code = runTrax1(arguments);
-    collect();
+    DriveTest::faults().clear();
+    for (const host::Fault& f : faults) DriveTest::faults().inject(f);
+    startDos(onC(start));
+    const int code = fileutils::runProgram(trax1::program(), arguments);
+    colouredLines = transcript().coloured();
+    lines = transcript().plain();
     return code;
   }
 
@@ -97,44 +82,6 @@ class Trax1 : public ConsoleTest {
     for (const std::string& l : lines) s += l + "\n";
     return s;
   }
-
- private:
-  void collect() {
-    std::vector<std::string> history;
-    std::vector<std::string> rows(25);
-    for (const std::string& event : shown()) {
-      if (event.rfind("row ", 0) == 0) {
-        const std::size_t colon = event.find(':');
-        rows[std::stoi(event.substr(4, colon - 4))] = event.substr(colon + 2);
-      } else if (event.rfind("scroll ", 0) == 0) {
-        const int n = std::stoi(event.substr(7));
-        for (int i = 0; i < n; ++i) history.push_back(rows[i]);
-        rows.erase(rows.begin(), rows.begin() + n);
-        rows.resize(25);
-      }
-    }
-    history.insert(history.end(), rows.begin(), rows.end());
-    while (!history.empty() && history.back().empty()) history.pop_back();
-    colouredLines = history;
-    lines.clear();
-    for (const std::string& l : history) {
-      std::string plain;
-      for (std::size_t i = 0; i < l.size(); ++i) {
-        if (l[i] == '{' && i + 3 < l.size() && l[i + 3] == '}') {
-          i += 3;
-          continue;
-        }
-        plain += l[i];
-      }
-      while (!plain.empty() && plain.back() == ' ') plain.pop_back();
-      lines.push_back(plain);
-    }
-  }
-
-  fs::path base_;
-  host::DriveMap drives_;
-  host::FaultCalls faultCalls_;  // made of faults at each run
-  std::unique_ptr<host::Dos> dos_;
 };
 
 const char kUsageFirst[] =
@@ -153,7 +100,7 @@ TEST(Trax1Names, ExpandStarsToQuestionMarks) {
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.field);
-    expandStarsToQuestionMarks(c.field, c.width);
+    trax1::expandStarsToQuestionMarks(c.field, c.width);
     EXPECT_EQ(c.field, c.expanded);
   }
 }

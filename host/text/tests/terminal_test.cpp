@@ -409,7 +409,14 @@ TEST(TerminalSignals, InterruptRestoresTheTerminal) {
     ::usleep(1000);
   }
   ASSERT_FALSE(pty.canonical());
+  // The terminal may go raw before the child's drawing has reached the pty: wait (bounded)
+  // for it, so the interrupt never comes before there is anything to restore.
   vt.feed(pty.output());
+  for (int i = 0; i < 10000 && vt.line(2) != "working"; ++i) {
+    ::usleep(1000);
+    vt.feed(pty.output());
+  }
+  ASSERT_EQ(vt.line(2), "working");
   EXPECT_FALSE(vt.cursorVisible);
   EXPECT_EQ(vt.sgr(), "0;93;44");
   ::kill(child, SIGINT);
