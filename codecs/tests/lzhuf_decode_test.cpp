@@ -120,6 +120,17 @@ TEST(LzhExpandTest, ReadsNoMoreThanThePackedSize) {
   EXPECT_NE(limited, expand(followed, text.size(), LongestMatch::F30));
 }
 
+TEST(LzhExpandTest, APackedSizeBeyondTheDataReadsZeros) {
+  // A directory entry may claim a longer chunk than the file holds.
+  const Bytes text = sample::text(3000);
+  Bytes stream = lzhEncode(text, LongestMatch::F60);
+  stream.resize(stream.size() / 2);
+  ProbeSource source(stream);
+  Bytes out(text.size());
+  EXPECT_EQ(lzhExpand(source, 1u << 30, out, LongestMatch::F60), text.size());
+  EXPECT_EQ(out, expand(stream, text.size(), LongestMatch::F60));
+}
+
 TEST(LzhExpandTest, FromAFileStopsAtTheChunk) {
   const Bytes picture = sample::picture(20000);
   const Bytes stream = lzhEncode(picture, LongestMatch::F30);
@@ -219,44 +230,52 @@ std::string pull(LzhReader& reader, std::size_t n) {
   return std::string(piece.begin(), piece.end());
 }
 
-TEST(LzhReadTest, ARequestEndingInsideAMatchLeavesTheRestInTheSpill) {
+// One request on the stream of tenAndTen and what it must leave behind.
+struct Step {
+  std::size_t n;
+  std::string bytes;
+  std::size_t spilled;
+  std::uint64_t produced;  // decoded since the open, spilled bytes included
+};
+
+struct SpillCase {
+  std::string name;
+  std::vector<Step> steps;
+};
+
+void PrintTo(const SpillCase& c, std::ostream* os) { *os << c.name; }
+
+class SpillTest : public ::testing::TestWithParam<SpillCase> {};
+
+TEST_P(SpillTest, KeepsTheRestOfAMatchForTheNextRequest) {
   const Bytes file = tenAndTen();
   MemorySource source(file);
   LzhReader reader;
   ASSERT_EQ(lzhOpen(reader, source), 0);
-  EXPECT_EQ(pull(reader, 15), "abcdefghijabcde");
-  EXPECT_EQ(reader.spilled(), 5u);
-  EXPECT_EQ(reader.produced(), 20u);
-  EXPECT_EQ(pull(reader, 6), "fghijZ");  // the spill first, then decoding goes on
-  EXPECT_EQ(reader.spilled(), 0u);
+  for (const Step& step : GetParam().steps) {
+    EXPECT_EQ(pull(reader, step.n), step.bytes);
+    EXPECT_EQ(reader.spilled(), step.spilled) << "after " << step.bytes;
+    EXPECT_EQ(reader.produced(), step.produced) << "after " << step.bytes;
+  }
 }
 
-TEST(LzhReadTest, ARequestSmallerThanTheSpillIsServedFromItAlone) {
-  const Bytes file = tenAndTen();
-  MemorySource source(file);
-  LzhReader reader;
-  ASSERT_EQ(lzhOpen(reader, source), 0);
-  EXPECT_EQ(pull(reader, 11), "abcdefghija");
-  ASSERT_EQ(reader.spilled(), 9u);
-  EXPECT_EQ(pull(reader, 3), "bcd");
-  EXPECT_EQ(reader.spilled(), 6u);
-  EXPECT_EQ(reader.produced(), 20u);  // nothing decoded
-  EXPECT_EQ(pull(reader, 6), "efghij");  // exactly the spill: still nothing decoded
-  EXPECT_EQ(reader.produced(), 20u);
-  EXPECT_EQ(pull(reader, 1), "Z");
-}
-
-TEST(LzhReadTest, ARequestEndingOnTheLastByteOfASymbolSpillsNothing) {
-  const Bytes file = tenAndTen();
-  MemorySource source(file);
-  LzhReader reader;
-  ASSERT_EQ(lzhOpen(reader, source), 0);
-  EXPECT_EQ(pull(reader, 10), "abcdefghij");  // a literal's end
-  EXPECT_EQ(reader.produced(), 10u);
-  EXPECT_EQ(pull(reader, 10), "abcdefghij");  // a match's end
-  EXPECT_EQ(reader.spilled(), 0u);
-  EXPECT_EQ(reader.produced(), 20u);  // 'Z' not yet decoded
-}
+INSTANTIATE_TEST_SUITE_P(
+    Requests, SpillTest,
+    ::testing::Values(
+        // The match's last 5 bytes wait in the spill and come first next time.
+        SpillCase{"ending_inside_a_match",
+                  {{15, "abcdefghijabcde", 5, 20}, {6, "fghijZ", 0, 21}}},
+        // Served from the spill alone: nothing more is decoded, not even at its exact size.
+        SpillCase{"smaller_than_the_spill",
+                  {{11, "abcdefghija", 9, 20}, {3, "bcd", 6, 20}, {6, "efghij", 0, 20},
+                   {1, "Z", 0, 21}}},
+        // Ending on the last byte of a literal, then of a match: no spill, 'Z' not decoded.
+        SpillCase{"ending_on_a_symbol",
+                  {{10, "abcdefghij", 0, 10}, {10, "abcdefghij", 0, 20}, {1, "Z", 0, 21}}},
+        SpillCase{"empty_requests",
+                  {{0, "", 0, 0}, {12, "abcdefghijab", 8, 20}, {0, "", 8, 20},
+                   {9, "cdefghijZ", 0, 21}}}),
+    [](const auto& info) { return info.param.name; });
 
 struct OpenCase {
   std::string name;
