@@ -20,6 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "codecs/byte_source.h"
 #include "codecs/lzhuf_decode.h"
 #include "codecs/lzhuf_encode.h"
@@ -111,34 +114,51 @@ std::vector<std::uint8_t> readAll(std::FILE* file, const std::string& path) {
   return bytes;
 }
 
-// OUT, removed again unless the run reaches commit().
+// OUT, written under a temporary name beside it and renamed over it by commit(), so that a
+// failed run leaves an existing OUT as it was; the temporary file goes unless committed.
 class Output {
  public:
   explicit Output(const std::string& path) : path_(path), file_(nullptr, &std::fclose) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && std::filesystem::is_directory(path, ec))
       throw Failure(path + " is a directory");
-    file_.reset(std::fopen(path.c_str(), "wb"));
-    if (!file_) throw Failure("cannot create " + path + ": " + std::strerror(errno));
-  }
-  ~Output() {
-    if (file_) {
-      file_.reset();
-      std::remove(path_.c_str());
+    temp_ = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp_.data());
+    if (fd < 0) throw Failure("cannot create " + path + ": " + std::strerror(errno));
+    file_.reset(::fdopen(fd, "wb"));
+    if (!file_) {
+      ::close(fd);
+      std::remove(temp_.c_str());
+      throw Failure("cannot create " + path + ": " + std::strerror(errno));
     }
   }
+  ~Output() {
+    if (!committed_) {
+      file_.reset();
+      std::remove(temp_.c_str());
+    }
+  }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
   void write(const std::uint8_t* bytes, std::size_t count) {
     if (count != 0 && std::fwrite(bytes, 1, count, file_.get()) != count)
       throw Failure("cannot write " + path_ + ": " + std::strerror(errno));
   }
   void commit() {
-    if (std::fclose(file_.release()) != 0)
+    // mkstemp makes the file 0600; the output gets the usual mode for a new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(::fileno(file_.get()), 0666 & ~mask) != 0 || std::fclose(file_.release()) != 0)
       throw Failure("cannot write " + path_ + ": " + std::strerror(errno));
+    if (std::rename(temp_.c_str(), path_.c_str()) != 0)
+      throw Failure("cannot write " + path_ + ": " + std::strerror(errno));
+    committed_ = true;
   }
 
  private:
-  std::string path_;
+  std::string path_, temp_;
   File file_;
+  bool committed_ = false;
 };
 
 void compress(const Options& o) {

@@ -79,4 +79,13 @@ expect_refusal 'sized form cannot hold 0 bytes' c empty.bin refused.out
 expect_refusal 'same file' c text.txt ./text.txt
 expect_refusal 'is a directory' d text.txt.60.lzh .
 
+# A refused run leaves a file already at OUT as it was, and no temporary file beside it.
+printf 'keep me' > kept.out
+set +e; "$lzhuf" d zero.lzh kept.out 2>/dev/null; set -e
+[ "$(cat kept.out)" = "keep me" ] || fail "a refused run destroyed the existing output"
+ls kept.out.* >/dev/null 2>&1 && fail "a refused run left a temporary file"
+# A new output gets the usual permissions of a new file.
+(umask 022; "$lzhuf" c text.txt perms.lzh)
+[ "$(stat -c %a perms.lzh)" = 644 ] || fail "output mode $(stat -c %a perms.lzh), not 644"
+
 echo "lzhuf end to end: all checks passed"
