@@ -354,7 +354,7 @@ bool Host::dumpFrame(const std::string& path) {
 
 // ---- Backend input -----------------------------------------------------------------------
 
-void Host::keyEvent(SDL_Scancode key, bool down) {
+void Host::keyEvent(Key key, bool down) {
   if (down)
     keyboard_.keyDown(key, clock_->nowMicros());
   else

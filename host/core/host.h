@@ -61,7 +61,7 @@ class Host final : private InputSink {
   MouseDriver& mouse() { return mouse_; }
   Speaker& speaker() { return speaker_; }
   ScreenBackend& screen() { return *screen_; }
-  HeadlessScreen* headlessScreen();  // null with the SDL window
+  HeadlessScreen* headlessScreen();  // null with the real window
   RecordingSink* soundRecorder();    // null unless sound is recorded
   InputScript& script();             // empty unless one was loaded
 
@@ -129,7 +129,7 @@ class Host final : private InputSink {
 
  private:
   // InputSink
-  void keyEvent(SDL_Scancode key, bool down) override;
+  void keyEvent(Key key, bool down) override;
   void mouseMotion(int x, int y) override;
   void mouseButton(std::uint16_t buttonBit, bool down) override;
   void focusLost() override;
