@@ -12,6 +12,7 @@
 #include <typeindex>
 
 #include "host/core/exit.h"
+#include "host/core/settings.h"
 #include "host/input/keyboard.h"
 #include "host/input/mouse.h"
 #include "host/screen/presenter.h"
@@ -22,25 +23,6 @@
 namespace host {
 
 class InputScript;
-
-// Settings of the host, normally from PCHOST_ environment variables (see the README).
-struct HostOptions {
-  enum class Screen { Window, Headless };
-  Screen screen = Screen::Window;
-  int scale = 0;              // PCHOST_SCALE: window scale, 0 = largest that fits
-  bool sound = true;          // PCHOST_SOUND: on/off
-  bool virtualClock = false;  // PCHOST_CLOCK: real/virtual
-  std::string scriptPath;     // PCHOST_SCRIPT: input script for a headless run
-  std::string frameDir = "."; // PCHOST_FRAMES: where "dump" writes PNG files
-  std::uint32_t scriptGraceTicks = 182;  // PCHOST_SCRIPT_GRACE
-  std::string title = "PC";   // window title (the program's name)
-  bool recordSound = false;   // keep a RecordingSink instead of the audio device
-
-  // Reads the PCHOST_ variables. Unknown values are reported on stderr and the default kept.
-  static HostOptions fromEnvironment(const std::string& programName);
-  // Headless screen, virtual clock, recorded sound: what unit tests use.
-  static HostOptions forTests();
-};
 
 class Host final : private InputSink {
  public:

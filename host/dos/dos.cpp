@@ -219,7 +219,10 @@ std::unique_ptr<Dos> Dos::fromEnvironment() {
     wd = cwd;
     std::free(cwd);
   }
-  return std::make_unique<Dos>(DriveMap::fromEnvironment(), wd);
+  const DosSettings settings = DosSettings::fromEnvironment();
+  auto dos = std::make_unique<Dos>(DriveMap::fromSettings(settings), wd);
+  dos->setVersion(settings.version);
+  return dos;
 }
 
 Dos& Dos::current() {

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/settings.h"
 #include "host/dos/dos_names.h"
 #include "host/dos/drive_map.h"
 
@@ -230,11 +231,16 @@ class Dos {
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
-  // PCHOST_DRIVES and the process's working directory.
+  // The DOS settings (PCHOST_DRIVES, PCHOST_DOS_VERSION) and the process's working
+  // directory. Programs make their Dos with this in main.
   static std::unique_ptr<Dos> fromEnvironment();
   // The most recently constructed Dos still alive, else one made from the environment on
   // first use and kept for the process. Instances must end in the reverse order of making.
   static Dos& current();
+
+  // Function 30h, get DOS version: 6.22 unless set (fromEnvironment takes the setting).
+  DosVersion version() const { return version_; }
+  void setVersion(DosVersion version) { version_ = version; }
 
   const DriveMap& drives() const { return drives_; }
 
@@ -316,6 +322,7 @@ class Dos {
   std::array<std::vector<std::string>, 26> currentDirs_;
   std::vector<Fault> faults_;
   CriticalHandler critical_;
+  DosVersion version_;
   Dos* previous_ = nullptr;
 };
 
