@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,10 @@ TEST(DosVersion, IsWhatTheCurrentDosReports) {
     EXPECT_EQ(dosVersion().minor, 30);
   }
   EXPECT_EQ(dosVersion().minor, 22);
+}
+
+TEST(DosVersion, WithoutADosTheCheckFailsLoudly) {
+  EXPECT_THROW(dosVersion(), std::logic_error);
 }
 
 // Switches are whole words in any case; unknown arguments are passed over.

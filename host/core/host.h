@@ -11,6 +11,7 @@
 #include <string>
 #include <typeindex>
 
+#include "host/core/current.h"
 #include "host/core/exit.h"
 #include "host/core/settings.h"
 #include "host/input/keyboard.h"
@@ -31,9 +32,10 @@ class Host final : private InputSink {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // The host of this process (the most recently constructed one still alive).
-  static Host& current();
-  static Host* currentOrNull();
+  // The host of this process: the most recently constructed one still alive. current()
+  // throws std::logic_error when there is none (see current.h).
+  static Host& current() { return CurrentRegistration<Host>::current(); }
+  static Host* currentOrNull() { return CurrentRegistration<Host>::currentOrNull(); }
 
   const HostOptions& options() const { return options_; }
   Clock& clock() { return *clock_; }
@@ -149,7 +151,7 @@ class Host final : private InputSink {
   MouseStatus lastMouseStatus_{};
   std::uint32_t lastTicksRead_ = ~0u;
 
-  Host* previous_ = nullptr;
+  CurrentRegistration<Host> registration_{*this};
   // Declared last so services go before the devices they use.
   std::map<std::type_index, std::shared_ptr<void>> services_;
 };

@@ -49,8 +49,6 @@ int dosErrorFromErrno(int error) {
 
 namespace {
 
-Dos* gTop = nullptr;
-
 int criticalCode(int error) {
   switch (error) {
     case EROFS: return kCriticalWriteProtect;
@@ -205,13 +203,9 @@ Dos::Dos(DriveMap drives, const std::string& workingDirectory) : drives_(std::mo
       }
     }
   }
-  previous_ = gTop;
-  gTop = this;
 }
 
-Dos::~Dos() {
-  if (gTop == this) gTop = previous_;
-}
+Dos::~Dos() = default;
 
 std::unique_ptr<Dos> Dos::fromEnvironment() {
   std::string wd;
@@ -223,12 +217,6 @@ std::unique_ptr<Dos> Dos::fromEnvironment() {
   auto dos = std::make_unique<Dos>(DriveMap::fromSettings(settings), wd);
   dos->setVersion(settings.version);
   return dos;
-}
-
-Dos& Dos::current() {
-  if (gTop != nullptr) return *gTop;
-  static std::unique_ptr<Dos> process = fromEnvironment();
-  return *process;
 }
 
 int Dos::selectDrive(char letter) {

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/current.h"
 #include "host/core/settings.h"
 #include "host/dos/dos_names.h"
 #include "host/dos/drive_map.h"
@@ -234,9 +235,10 @@ class Dos {
   // The DOS settings (PCHOST_DRIVES, PCHOST_DOS_VERSION) and the process's working
   // directory. Programs make their Dos with this in main.
   static std::unique_ptr<Dos> fromEnvironment();
-  // The most recently constructed Dos still alive, else one made from the environment on
-  // first use and kept for the process. Instances must end in the reverse order of making.
-  static Dos& current();
+  // The most recently constructed Dos still alive. Throws std::logic_error when there is
+  // none: nothing falls back to the real environment (see host/core/current.h).
+  static Dos& current() { return CurrentRegistration<Dos>::current(); }
+  static Dos* currentOrNull() { return CurrentRegistration<Dos>::currentOrNull(); }
 
   // Function 30h, get DOS version: 6.22 unless set (fromEnvironment takes the setting).
   DosVersion version() const { return version_; }
@@ -323,7 +325,7 @@ class Dos {
   std::vector<Fault> faults_;
   CriticalHandler critical_;
   DosVersion version_;
-  Dos* previous_ = nullptr;
+  CurrentRegistration<Dos> registration_{*this};
 };
 
 }  // namespace host

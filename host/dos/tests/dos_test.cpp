@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +180,27 @@ TEST_F(DosTree, VersionIsSixTwentyTwoUnlessSet) {
   EXPECT_EQ(dos.version(), (DosVersion{6, 22}));
   dos.setVersion({5, 0});
   EXPECT_EQ(dos.version(), (DosVersion{5, 0}));
+}
+
+// No Dos made, no Dos: a test or program that forgets to make one fails at once instead of
+// working on the real home directory.
+TEST_F(DosTree, CurrentIsTheLatestAliveAndNoneIsAnError) {
+  ASSERT_EQ(Dos::currentOrNull(), nullptr);
+  try {
+    Dos::current();
+    ADD_FAILURE() << "no Dos is current";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("host::Dos"), std::string::npos) << e.what();
+  }
+  Dos& outer = start();
+  EXPECT_EQ(&Dos::current(), &outer);
+  {
+    Dos inner(outer.drives(), at("c"));
+    EXPECT_EQ(&Dos::current(), &inner);
+  }
+  EXPECT_EQ(&Dos::current(), &outer);
+  dos_.reset();
+  EXPECT_EQ(Dos::currentOrNull(), nullptr);
 }
 
 TEST_F(DosTree, DriveAndDirectoryChanges) {
