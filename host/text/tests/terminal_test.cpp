@@ -403,8 +403,10 @@ TEST(TerminalSignals, InterruptRestoresTheTerminal) {
     ::_exit(99);
   }
   VtScreen vt(10, 80, 2, 0);
-  // Wait (bounded) until the child reads a key in raw mode.
-  for (int i = 0; i < 10000 && pty.canonical(); ++i) {
+  // Wait (bounded) until the child reads a key in raw mode with its screen drawn: raw mode
+  // comes first, so a slow child (a sanitizer build) may not have drawn yet.
+  for (int i = 0; i < 10000 && (pty.canonical() || vt.line(2) != "working" || vt.cursorVisible);
+       ++i) {
     vt.feed(pty.output());
     ::usleep(1000);
   }
