@@ -64,9 +64,6 @@ constexpr GridGeometry kSquare = {
      335, 340, 340, 340, 340, 340, 340, 335, 272, 221, 170, 119, 68},
 };
 
-// The enable set/reset register (graphics controller index 1): the drawing relies on 0x0F.
-void resetEnableSetReset() { host::Host::current().vga().out16(0x3CE, 0x0F01); }
-
 }  // namespace
 
 const GridGeometry* const gGridGeometries[3] = {&kTriangle, &kCircle, &kSquare};
@@ -143,9 +140,9 @@ void GridWindow::draw() {
   // The rest draws straight on the screen, so the pointer stays hidden until the end, and
   // this hide is the one the show at the end pairs with.
   hideMouse();
-  resetEnableSetReset();
+  host::Host::current().vga().enableSetResetOnAllPlanes();
   kit.setJustify(0, 0);
-  resetEnableSetReset();
+  host::Host::current().vga().enableSetResetOnAllPlanes();
 
   const Point corner = owner != nullptr ? owner->toScreen(origin) : origin;
   const int x = corner.x, y = corner.y;

@@ -1,12 +1,12 @@
 #include "cipher-puzzle/startup.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 
 #include "cipher-puzzle/glyphapp.h"
 #include "host/core/host.h"
+#include "host/dos/dos.h"
 #include "host/kit/kit.h"
 #include "window-library/criticalerror.h"
 #include "window-library/event.h"
@@ -62,23 +62,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// "3.30" -> 3, 30; one minor digit counts as tenths ("3.3" is 3.30), as DOS writes them.
-bool parseDosVersion(const char* text, DosVersion& out) {
-  const std::string_view s = text;
-  const std::size_t dot = s.find('.');
-  if (dot == 0 || dot == std::string_view::npos || dot + 1 == s.size() || s.size() - dot > 3)
-    return false;
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if (i != dot && (s[i] < '0' || s[i] > '9')) return false;
-  if (dot > 2) return false;
-  const int major = std::atoi(std::string(s.substr(0, dot)).c_str());
-  int minor = std::atoi(std::string(s.substr(dot + 1)).c_str());
-  if (s.size() - dot == 2) minor *= 10;
-  out.major = major;
-  out.minor = minor;
-  return true;
-}
-
 [[noreturn]] void exitWith(int code) { host::Host::current().exitProgram(code); }
 
 std::string format(const char* pattern, auto... values) {
@@ -108,13 +91,8 @@ class CloseToQuit {
 }  // namespace
 
 DosVersion dosVersion() {
-  DosVersion version;
-  const char* value = std::getenv("PCHOST_DOS_VERSION");
-  if (value == nullptr || *value == '\0') return version;
-  if (!parseDosVersion(value, version))
-    std::fprintf(stderr, "warning: PCHOST_DOS_VERSION=%s is not a version like 6.22; 6.22 is used\n",
-                 value);
-  return version;
+  const host::DosVersion version = host::Dos::current().version();
+  return {version.major, version.minor};
 }
 
 void parseSwitch(const char* argument) {

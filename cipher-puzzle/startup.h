@@ -32,8 +32,8 @@ struct DosVersion {
   int minor = 22;  // as DOS reports it: 3.30 is major 3, minor 30
 };
 
-// The DOS version the host reports: PCHOST_DOS_VERSION ("3.30", "6.22", ...), 6.22 when
-// unset; a value that is no version is reported on standard error and the default kept.
+// The DOS version the current host::Dos reports (DOS function 30h; its setting is
+// PCHOST_DOS_VERSION, 6.22 when unset).
 DosVersion dosVersion();
 
 // One command-line argument; a text switch sets its exit text and ends the program (0).

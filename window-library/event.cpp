@@ -29,8 +29,6 @@ class InterruptsOff {
   InterruptsOff& operator=(const InterruptsOff&) = delete;
 };
 
-void resetEnableSetReset() { pc().vga().out16(0x3CE, 0x0F01); }
-
 bool mouseInUse() { return gMouseDriver != nullptr && gMouseDriver->buttonCount() != 0; }
 
 // Function 3, or nothing pressed at (0, 0) without a mouse in use.
@@ -256,7 +254,7 @@ MouseDriver::MouseDriver() : previous_(gMouseDriver) {
 
 MouseDriver::~MouseDriver() {
   hide();
-  resetEnableSetReset();
+  pc().vga().enableSetResetOnAllPlanes();
   if (gMouseDriver == this) gMouseDriver = previous_;
 }
 
@@ -303,7 +301,7 @@ void showMouse() {
 
 void hideMouse() {
   if (gMouseDriver != nullptr) gMouseDriver->hide();
-  resetEnableSetReset();
+  pc().vga().enableSetResetOnAllPlanes();
 }
 
 std::uint16_t mouseButtons() { return driverStatus().buttons; }

@@ -18,41 +18,38 @@ std::uint16_t gNoMouse = 0;
 
 namespace {
 
-// Enable set/reset on all four planes: the drawing code relies on it after every mode set.
-void resetEnableSetReset() { host::Host::current().vga().out16(0x3CE, 0x0F01); }
-
 // The edge pieces of every copy pass through this one buffer.
 std::vector<std::uint8_t> gEdgeImage;
 
 }  // namespace
 
 ScreenDriver::ScreenDriver() {
-  resetEnableSetReset();
+  host::Host::current().vga().enableSetResetOnAllPlanes();
   gStartMode = static_cast<std::int16_t>(host::kit().mode());
   setVideoMode(-1, 0);
   gRowHeight = static_cast<std::int16_t>(host::kit().rowsToPixels(1));
 }
 
 ScreenDriver::~ScreenDriver() {
-  resetEnableSetReset();
+  host::Host::current().vga().enableSetResetOnAllPlanes();
   // The start-up mode comes back before the program prints its exit texts.
   host::kit().setMode(gStartMode);
 }
 
 void setVideoMode(int mode, int fontHeight) {
   host::Kit& kit = host::kit();
-  resetEnableSetReset();
+  host::Host::current().vga().enableSetResetOnAllPlanes();
   if (mode != -1) removeInputHooks();
   kit.setMode(mode);
   if (fontHeight != 0) setFontHeight(fontHeight);
-  resetEnableSetReset();
+  host::Host::current().vga().enableSetResetOnAllPlanes();
   gMaxX = static_cast<std::int16_t>(kit.maxX());
   gMaxY = static_cast<std::int16_t>(kit.maxY());
   gVideoMode = static_cast<std::int16_t>(kit.mode());
   gRowHeight = static_cast<std::int16_t>(kit.rowsToPixels(1));
   if (mode != -1) installInputHooks();
   if (gNoMouse != 0 && gMouseDriver != nullptr) gMouseDriver->reset();
-  resetEnableSetReset();
+  host::Host::current().vga().enableSetResetOnAllPlanes();
 }
 
 void setFontHeight(int height) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cipher-puzzle/startup.h"
 #include "host/core/host.h"
 #include "host/core/script.h"
+#include "host/dos/dos.h"
 #include "host/kit/kit.h"
 #include "window-library/application.h"
 #include "window-library/screen.h"
@@ -41,18 +44,6 @@ void resetStartupGlobals() {
   gSoundOn = 1;
   gNoMouse = 0;
 }
-
-// Sets PCHOST_DOS_VERSION for one test and takes it away after.
-class DosVersionSetting {
- public:
-  explicit DosVersionSetting(const char* value) {
-    if (value != nullptr)
-      setenv("PCHOST_DOS_VERSION", value, 1);
-    else
-      unsetenv("PCHOST_DOS_VERSION");
-  }
-  ~DosVersionSetting() { unsetenv("PCHOST_DOS_VERSION"); }
-};
 
 // What the running program looked like, sampled by a timer hook that the program's own
 // hook chains to.
@@ -99,6 +90,9 @@ class StartupTest : public ::testing::Test {
     }
   }
 
+  // The program's DOS view, over the temporary directory (the program writes no files).
+  host::Dos dos{host::DriveMap::parse("C=" + std::filesystem::temp_directory_path().string()),
+                std::filesystem::temp_directory_path().string()};
   host::Host h{host::HostOptions::forTests()};
   std::optional<Sample> sample;
   bool returned = false;  // the event loop ended on the quit command
@@ -117,21 +111,23 @@ TEST(ExitTexts, EachChoiceHasItsText) {
   for (std::uint16_t other : {0, 5, 10, 12, 0xFFFF}) EXPECT_EQ(exitMessageText(other), "");
 }
 
-TEST(DosVersion, ReadFromTheHostSetting) {
-  struct Case {
-    const char* value;
-    int major, minor;
-  } cases[] = {
-      {nullptr, 6, 22}, {"3.30", 3, 30}, {"3.20", 3, 20}, {"3.3", 3, 30},
-      {"5.00", 5, 0},   {"10.1", 10, 10}, {"six", 6, 22},  {"3.", 6, 22},
-      {".30", 6, 22},   {"3.300", 6, 22}, {"3-30", 6, 22},
-  };
-  for (const Case& c : cases) {
-    DosVersionSetting setting(c.value);
-    const DosVersion v = dosVersion();
-    EXPECT_EQ(v.major, c.major) << (c.value ? c.value : "unset");
-    EXPECT_EQ(v.minor, c.minor) << (c.value ? c.value : "unset");
+// The setting itself is read by the host (host/core/tests/settings_test.cpp).
+TEST(DosVersion, IsWhatTheCurrentDosReports) {
+  const std::string temp = std::filesystem::temp_directory_path().string();
+  host::Dos outer(host::DriveMap::parse("C=" + temp), temp);
+  EXPECT_EQ(dosVersion().major, 6);
+  EXPECT_EQ(dosVersion().minor, 22);
+  {
+    host::Dos inner(host::DriveMap::parse("C=" + temp), temp);
+    inner.setVersion({3, 30});
+    EXPECT_EQ(dosVersion().major, 3);
+    EXPECT_EQ(dosVersion().minor, 30);
   }
+  EXPECT_EQ(dosVersion().minor, 22);
+}
+
+TEST(DosVersion, WithoutADosTheCheckFailsLoudly) {
+  EXPECT_THROW(dosVersion(), std::logic_error);
 }
 
 // Switches are whole words in any case; unknown arguments are passed over.
@@ -170,7 +166,9 @@ TEST_F(StartupTest, DosOlderThan330IsRefused) {
                {"3.30", 0, kExitVersion},   {"6.22", 0, kExitVersion}};
   for (const Case& c : cases) {
     resetStartupGlobals();
-    DosVersionSetting setting(c.version);
+    host::DosVersion version;
+    ASSERT_TRUE(host::parseDosVersion(c.version, version)) << c.version;
+    dos.setVersion(version);
     EXPECT_EQ(run({"/VER"}), c.code) << c.version;
     EXPECT_EQ(gExitMessage, c.message) << c.version;
   }

@@ -9,8 +9,6 @@ namespace host {
 
 namespace {
 
-Host* gCurrentHost = nullptr;
-
 // Presents are capped at about 60 a second.
 constexpr std::uint64_t kPresentIntervalMicros = 16667;
 // After a long stall the timer hook catches up at most a second of ticks.
@@ -56,27 +54,13 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
       throw ProgramExit{2};
     }
   }
-
-  previous_ = gCurrentHost;
-  gCurrentHost = this;
 }
 
 Host::~Host() {
   services_.clear();
   speaker_.toneOff(clock_->nowMicros());
   if (screen_) screen_->close();
-  gCurrentHost = previous_;
 }
-
-Host& Host::current() {
-  if (gCurrentHost == nullptr) {
-    std::fprintf(stderr, "internal error: no host\n");
-    std::abort();
-  }
-  return *gCurrentHost;
-}
-
-Host* Host::currentOrNull() { return gCurrentHost; }
 
 VirtualClock* Host::virtualClock() { return dynamic_cast<VirtualClock*>(clock_.get()); }
 HeadlessScreen* Host::headlessScreen() { return dynamic_cast<HeadlessScreen*>(screen_.get()); }
@@ -354,7 +338,7 @@ bool Host::dumpFrame(const std::string& path) {
 
 // ---- Backend input -----------------------------------------------------------------------
 
-void Host::keyEvent(SDL_Scancode key, bool down) {
+void Host::keyEvent(Key key, bool down) {
   if (down)
     keyboard_.keyDown(key, clock_->nowMicros());
   else

@@ -11,7 +11,9 @@
 #include <string>
 #include <typeindex>
 
+#include "host/core/current.h"
 #include "host/core/exit.h"
+#include "host/core/settings.h"
 #include "host/input/keyboard.h"
 #include "host/input/mouse.h"
 #include "host/screen/presenter.h"
@@ -23,25 +25,6 @@ namespace host {
 
 class InputScript;
 
-// Settings of the host, normally from PCHOST_ environment variables (see the README).
-struct HostOptions {
-  enum class Screen { Window, Headless };
-  Screen screen = Screen::Window;
-  int scale = 0;              // PCHOST_SCALE: window scale, 0 = largest that fits
-  bool sound = true;          // PCHOST_SOUND: on/off
-  bool virtualClock = false;  // PCHOST_CLOCK: real/virtual
-  std::string scriptPath;     // PCHOST_SCRIPT: input script for a headless run
-  std::string frameDir = "."; // PCHOST_FRAMES: where "dump" writes PNG files
-  std::uint32_t scriptGraceTicks = 182;  // PCHOST_SCRIPT_GRACE
-  std::string title = "PC";   // window title (the program's name)
-  bool recordSound = false;   // keep a RecordingSink instead of the audio device
-
-  // Reads the PCHOST_ variables. Unknown values are reported on stderr and the default kept.
-  static HostOptions fromEnvironment(const std::string& programName);
-  // Headless screen, virtual clock, recorded sound: what unit tests use.
-  static HostOptions forTests();
-};
-
 class Host final : private InputSink {
  public:
   explicit Host(HostOptions options);
@@ -49,9 +32,10 @@ class Host final : private InputSink {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // The host of this process (the most recently constructed one still alive).
-  static Host& current();
-  static Host* currentOrNull();
+  // The host of this process: the most recently constructed one still alive. current()
+  // throws std::logic_error when there is none (see current.h).
+  static Host& current() { return CurrentRegistration<Host>::current(); }
+  static Host* currentOrNull() { return CurrentRegistration<Host>::currentOrNull(); }
 
   const HostOptions& options() const { return options_; }
   Clock& clock() { return *clock_; }
@@ -61,7 +45,7 @@ class Host final : private InputSink {
   MouseDriver& mouse() { return mouse_; }
   Speaker& speaker() { return speaker_; }
   ScreenBackend& screen() { return *screen_; }
-  HeadlessScreen* headlessScreen();  // null with the SDL window
+  HeadlessScreen* headlessScreen();  // null with the real window
   RecordingSink* soundRecorder();    // null unless sound is recorded
   InputScript& script();             // empty unless one was loaded
 
@@ -129,7 +113,7 @@ class Host final : private InputSink {
 
  private:
   // InputSink
-  void keyEvent(SDL_Scancode key, bool down) override;
+  void keyEvent(Key key, bool down) override;
   void mouseMotion(int x, int y) override;
   void mouseButton(std::uint16_t buttonBit, bool down) override;
   void focusLost() override;
@@ -167,7 +151,7 @@ class Host final : private InputSink {
   MouseStatus lastMouseStatus_{};
   std::uint32_t lastTicksRead_ = ~0u;
 
-  Host* previous_ = nullptr;
+  CurrentRegistration<Host> registration_{*this};
   // Declared last so services go before the devices they use.
   std::map<std::type_index, std::shared_ptr<void>> services_;
 };

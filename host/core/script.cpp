@@ -16,42 +16,34 @@ std::string lower(std::string s) {
   return s;
 }
 
-const std::map<std::string, SDL_Scancode>& keyNames() {
-  static const std::map<std::string, SDL_Scancode> names = [] {
-    std::map<std::string, SDL_Scancode> m = {
-        {"enter", SDL_SCANCODE_RETURN},     {"return", SDL_SCANCODE_RETURN},
-        {"esc", SDL_SCANCODE_ESCAPE},       {"escape", SDL_SCANCODE_ESCAPE},
-        {"tab", SDL_SCANCODE_TAB},          {"backspace", SDL_SCANCODE_BACKSPACE},
-        {"space", SDL_SCANCODE_SPACE},      {"up", SDL_SCANCODE_UP},
-        {"down", SDL_SCANCODE_DOWN},        {"left", SDL_SCANCODE_LEFT},
-        {"right", SDL_SCANCODE_RIGHT},      {"home", SDL_SCANCODE_HOME},
-        {"end", SDL_SCANCODE_END},          {"pgup", SDL_SCANCODE_PAGEUP},
-        {"pgdn", SDL_SCANCODE_PAGEDOWN},    {"ins", SDL_SCANCODE_INSERT},
-        {"insert", SDL_SCANCODE_INSERT},    {"del", SDL_SCANCODE_DELETE},
-        {"delete", SDL_SCANCODE_DELETE},    {"shift", SDL_SCANCODE_LSHIFT},
-        {"lshift", SDL_SCANCODE_LSHIFT},    {"rshift", SDL_SCANCODE_RSHIFT},
-        {"ctrl", SDL_SCANCODE_LCTRL},       {"lctrl", SDL_SCANCODE_LCTRL},
-        {"rctrl", SDL_SCANCODE_RCTRL},      {"alt", SDL_SCANCODE_LALT},
-        {"lalt", SDL_SCANCODE_LALT},        {"ralt", SDL_SCANCODE_RALT},
-        {"numlock", SDL_SCANCODE_NUMLOCKCLEAR}, {"capslock", SDL_SCANCODE_CAPSLOCK},
-        {"scrolllock", SDL_SCANCODE_SCROLLLOCK},
-        {"kp.", SDL_SCANCODE_KP_PERIOD},    {"kp+", SDL_SCANCODE_KP_PLUS},
-        {"kp-", SDL_SCANCODE_KP_MINUS},     {"kp*", SDL_SCANCODE_KP_MULTIPLY},
-        {"kp/", SDL_SCANCODE_KP_DIVIDE},    {"kpenter", SDL_SCANCODE_KP_ENTER},
-        {"minus", SDL_SCANCODE_MINUS},      {"plus", SDL_SCANCODE_EQUALS},
+const std::map<std::string, Key>& keyNames() {
+  static const std::map<std::string, Key> names = [] {
+    std::map<std::string, Key> m = {
+        {"enter", Key::Enter},         {"return", Key::Enter},
+        {"esc", Key::Esc},             {"escape", Key::Esc},
+        {"tab", Key::Tab},             {"backspace", Key::Backspace},
+        {"space", Key::Space},         {"up", Key::Up},
+        {"down", Key::Down},           {"left", Key::Left},
+        {"right", Key::Right},         {"home", Key::Home},
+        {"end", Key::End},             {"pgup", Key::PageUp},
+        {"pgdn", Key::PageDown},       {"ins", Key::Insert},
+        {"insert", Key::Insert},       {"del", Key::Delete},
+        {"delete", Key::Delete},       {"shift", Key::LeftShift},
+        {"lshift", Key::LeftShift},    {"rshift", Key::RightShift},
+        {"ctrl", Key::LeftCtrl},       {"lctrl", Key::LeftCtrl},
+        {"rctrl", Key::RightCtrl},     {"alt", Key::LeftAlt},
+        {"lalt", Key::LeftAlt},        {"ralt", Key::RightAlt},
+        {"numlock", Key::NumLock},     {"capslock", Key::CapsLock},
+        {"scrolllock", Key::ScrollLock},
+        {"kp.", Key::KpPeriod},        {"kp+", Key::KpPlus},
+        {"kp-", Key::KpMinus},         {"kp*", Key::KpMultiply},
+        {"kp/", Key::KpDivide},        {"kpenter", Key::KpEnter},
+        {"minus", Key::Minus},         {"plus", Key::Equals},
     };
-    for (int i = 0; i < 26; ++i)
-      m[std::string(1, static_cast<char>('a' + i))] =
-          static_cast<SDL_Scancode>(SDL_SCANCODE_A + i);
-    for (int i = 1; i <= 9; ++i)
-      m[std::string(1, static_cast<char>('0' + i))] =
-          static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i - 1);
-    m["0"] = SDL_SCANCODE_0;
-    for (int i = 1; i <= 12; ++i)
-      m["f" + std::to_string(i)] = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i - 1);
-    for (int i = 1; i <= 9; ++i)
-      m["kp" + std::to_string(i)] = static_cast<SDL_Scancode>(SDL_SCANCODE_KP_1 + i - 1);
-    m["kp0"] = SDL_SCANCODE_KP_0;
+    for (int i = 0; i < 26; ++i) m[std::string(1, static_cast<char>('a' + i))] = Key::A + i;
+    for (int i = 0; i <= 9; ++i) m[std::string(1, static_cast<char>('0' + i))] = Key::Digit0 + i;
+    for (int i = 1; i <= 12; ++i) m["f" + std::to_string(i)] = Key::F1 + (i - 1);
+    for (int i = 0; i <= 9; ++i) m["kp" + std::to_string(i)] = Key::Kp0 + i;
     return m;
   }();
   return names;
@@ -75,7 +67,7 @@ bool parseInt(const std::string& word, long& out) {
 
 }  // namespace
 
-SDL_Scancode scriptKeyByName(const std::string& name) {
+Key scriptKeyByName(const std::string& name) {
   const auto& names = keyNames();
   const auto it = names.find(lower(name));
   if (it != names.end()) return it->second;
@@ -83,7 +75,7 @@ SDL_Scancode scriptKeyByName(const std::string& name) {
   if (name.size() == 1) {
     if (auto typed = keyForCharacter(name[0])) return typed->key;
   }
-  return SDL_SCANCODE_UNKNOWN;
+  return Key::Unknown;
 }
 
 bool InputScript::parse(const std::string& text, std::string* error) {
@@ -103,7 +95,7 @@ bool InputScript::parse(const std::string& text, std::string* error) {
     s.line = lineNo;
     steps_.push_back(std::move(s));
   };
-  auto keyStep = [&](ScriptStep::Kind kind, SDL_Scancode key) {
+  auto keyStep = [&](ScriptStep::Kind kind, Key key) {
     ScriptStep s{kind};
     s.key = key;
     add(s);
@@ -129,20 +121,20 @@ bool InputScript::parse(const std::string& text, std::string* error) {
     } else if (command == "key") {
       if (args.empty()) return fail("key needs at least one key name");
       for (const std::string& chord : args) {
-        std::vector<SDL_Scancode> keys;
+        std::vector<Key> keys;
         std::size_t from = 0;
         // "Ctrl++" is Ctrl with the '+' key: a '+' right after a separator is a name.
         while (from < chord.size()) {
           std::size_t plus = chord.find('+', from + 1);
           std::string name = chord.substr(from, plus == std::string::npos ? std::string::npos
                                                                           : plus - from);
-          SDL_Scancode k = scriptKeyByName(name);
-          if (k == SDL_SCANCODE_UNKNOWN) return fail("unknown key \"" + name + "\"");
+          Key k = scriptKeyByName(name);
+          if (k == Key::Unknown) return fail("unknown key \"" + name + "\"");
           keys.push_back(k);
           if (plus == std::string::npos) break;
           from = plus + 1;
         }
-        for (SDL_Scancode k : keys) keyStep(ScriptStep::Kind::KeyDown, k);
+        for (Key k : keys) keyStep(ScriptStep::Kind::KeyDown, k);
         for (auto it = keys.rbegin(); it != keys.rend(); ++it)
           keyStep(ScriptStep::Kind::KeyUp, *it);
         ++tick;
@@ -155,16 +147,16 @@ bool InputScript::parse(const std::string& text, std::string* error) {
         auto typed = keyForCharacter(c);
         if (!typed)
           return fail(std::string("no key types the character '") + c + "'");
-        if (typed->shift) keyStep(ScriptStep::Kind::KeyDown, SDL_SCANCODE_LSHIFT);
+        if (typed->shift) keyStep(ScriptStep::Kind::KeyDown, Key::LeftShift);
         keyStep(ScriptStep::Kind::KeyDown, typed->key);
         keyStep(ScriptStep::Kind::KeyUp, typed->key);
-        if (typed->shift) keyStep(ScriptStep::Kind::KeyUp, SDL_SCANCODE_LSHIFT);
+        if (typed->shift) keyStep(ScriptStep::Kind::KeyUp, Key::LeftShift);
         ++tick;
       }
     } else if (command == "press" || command == "release") {
       if (args.size() != 1) return fail(command + " needs one key name");
-      SDL_Scancode k = scriptKeyByName(args[0]);
-      if (k == SDL_SCANCODE_UNKNOWN) return fail("unknown key \"" + args[0] + "\"");
+      Key k = scriptKeyByName(args[0]);
+      if (k == Key::Unknown) return fail("unknown key \"" + args[0] + "\"");
       keyStep(command == "press" ? ScriptStep::Kind::KeyDown : ScriptStep::Kind::KeyUp, k);
       ++tick;
     } else if (command == "move") {

@@ -2,11 +2,11 @@
 // frame dumps, each stamped in timer ticks. The format is in the README ("Input scripts").
 #pragma once
 
-#include <SDL2/SDL_scancode.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "host/input/key.h"
 
 namespace host {
 
@@ -18,7 +18,7 @@ struct ScriptStep {
   explicit ScriptStep(Kind k) : kind(k) {}
   Kind kind = Kind::Close;
   std::uint64_t tick = 0;  // ticks since the host clock's origin
-  SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+  Key key = Key::Unknown;
   std::uint16_t button = 0;
   int x = 0, y = 0;
   std::string path;
@@ -26,8 +26,8 @@ struct ScriptStep {
 };
 
 // The physical key of a script key name ("Enter", "F5", "a", "PgDn", "KP7", "LShift", ...),
-// case-insensitive. SDL_SCANCODE_UNKNOWN when there is none.
-SDL_Scancode scriptKeyByName(const std::string& name);
+// case-insensitive. Key::Unknown when there is none.
+Key scriptKeyByName(const std::string& name);
 
 class InputScript {
  public:

@@ -1,8 +1,8 @@
+#include "host/core/settings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "host/core/host.h"
 
 namespace host {
 
@@ -90,6 +90,58 @@ HostOptions HostOptions::forTests() {
   o.recordSound = true;
   o.title = "test";
   return o;
+}
+
+bool parseDosVersion(std::string_view s, DosVersion& out) {
+  const std::size_t dot = s.find('.');
+  if (dot == 0 || dot == std::string_view::npos || dot + 1 == s.size() || s.size() - dot > 3)
+    return false;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (i != dot && (s[i] < '0' || s[i] > '9')) return false;
+  if (dot > 2) return false;
+  const int major = std::atoi(std::string(s.substr(0, dot)).c_str());
+  int minor = std::atoi(std::string(s.substr(dot + 1)).c_str());
+  if (s.size() - dot == 2) minor *= 10;
+  out.major = major;
+  out.minor = minor;
+  return true;
+}
+
+std::vector<DriveSettingEntry> parseDriveSetting(std::string_view setting) {
+  std::vector<DriveSettingEntry> entries;
+  std::size_t start = 0;
+  while (start <= setting.size()) {
+    std::size_t end = setting.find(';', start);
+    if (end == std::string_view::npos) end = setting.size();
+    DriveSettingEntry e;
+    e.text = std::string(setting.substr(start, end - start));
+    start = end + 1;
+    if (e.text.empty()) continue;
+    const char c = e.text[0];
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (e.text.size() < 2 || !letter || e.text[1] != '=') {
+      e.problem = "not LETTER=DIRECTORY";
+    } else if (e.text.size() < 3 || e.text[2] != '/') {
+      e.problem = "the directory is not an absolute path";
+    } else {
+      e.letter = c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c;
+      e.directory = e.text.substr(2);
+    }
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+DosSettings DosSettings::fromEnvironment() {
+  DosSettings s;
+  if (const char* v = env("PCHOST_DRIVES")) {
+    s.drivesGiven = true;
+    s.drives = parseDriveSetting(v);
+  }
+  if (const char* v = env("PCHOST_DOS_VERSION"); v != nullptr && !parseDosVersion(v, s.version))
+    std::fprintf(stderr,
+                 "warning: PCHOST_DOS_VERSION=%s is not a version like 6.22; 6.22 is used\n", v);
+  return s;
 }
 
 }  // namespace host

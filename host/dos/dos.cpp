@@ -18,8 +18,6 @@ namespace de = dos_error;
 
 namespace {
 
-Dos* gTop = nullptr;
-
 int criticalCode(int error) {
   switch (error) {
     case EROFS: return kCriticalWriteProtect;
@@ -174,13 +172,9 @@ Dos::Dos(DriveMap drives, const std::string& workingDirectory, FileSystemCalls& 
       }
     }
   }
-  previous_ = gTop;
-  gTop = this;
 }
 
-Dos::~Dos() {
-  if (gTop == this) gTop = previous_;
-}
+Dos::~Dos() = default;
 
 std::unique_ptr<Dos> Dos::fromEnvironment() {
   std::string wd;
@@ -188,13 +182,10 @@ std::unique_ptr<Dos> Dos::fromEnvironment() {
     wd = cwd;
     std::free(cwd);
   }
-  return std::make_unique<Dos>(DriveMap::fromEnvironment(), wd);
-}
-
-Dos& Dos::current() {
-  if (gTop != nullptr) return *gTop;
-  static std::unique_ptr<Dos> process = fromEnvironment();
-  return *process;
+  const DosSettings settings = DosSettings::fromEnvironment();
+  auto dos = std::make_unique<Dos>(DriveMap::fromSettings(settings), wd);
+  dos->setVersion(settings.version);
+  return dos;
 }
 
 DosError Dos::selectDrive(char letter) {

@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "host/core/current.h"
+#include "host/core/settings.h"
 #include "host/dos/dos_error.h"
 #include "host/dos/dos_names.h"
 #include "host/dos/drive_map.h"
@@ -194,11 +196,17 @@ class Dos {
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
 
-  // PCHOST_DRIVES and the process's working directory.
+  // The DOS settings (PCHOST_DRIVES, PCHOST_DOS_VERSION) and the process's working
+  // directory. Programs make their Dos with this in main.
   static std::unique_ptr<Dos> fromEnvironment();
-  // The most recently constructed Dos still alive, else one made from the environment on
-  // first use and kept for the process. Instances must end in the reverse order of making.
-  static Dos& current();
+  // The most recently constructed Dos still alive. Throws std::logic_error when there is
+  // none: nothing falls back to the real environment (see host/core/current.h).
+  static Dos& current() { return CurrentRegistration<Dos>::current(); }
+  static Dos* currentOrNull() { return CurrentRegistration<Dos>::currentOrNull(); }
+
+  // Function 30h, get DOS version: 6.22 unless set (fromEnvironment takes the setting).
+  DosVersion version() const { return version_; }
+  void setVersion(DosVersion version) { version_ = version; }
 
   const DriveMap& drives() const { return drives_; }
 
@@ -269,7 +277,8 @@ class Dos {
   std::array<std::vector<std::string>, 26> currentDirs_;
   FileSystemCalls& calls_;
   CriticalHandler critical_;
-  Dos* previous_ = nullptr;
+  DosVersion version_;
+  CurrentRegistration<Dos> registration_{*this};
 };
 
 }  // namespace host

@@ -41,6 +41,23 @@ std::string homeDirectory() {
 
 }  // namespace
 
+DriveMap DriveMap::fromEntries(const std::vector<DriveSettingEntry>& entries,
+                               std::vector<std::string>* problems) {
+  DriveMap map;
+  auto problem = [&](const DriveSettingEntry& entry, const std::string& why) {
+    if (problems != nullptr) problems->push_back("\"" + entry.text + "\": " + why);
+  };
+  for (const DriveSettingEntry& entry : entries) {
+    if (!entry.problem.empty()) {
+      problem(entry, entry.problem);
+      continue;
+    }
+    if (map.has(entry.letter)) problem(entry, "the letter is given twice; the later one is used");
+    if (!map.set(entry.letter, entry.directory)) problem(entry, "no such directory");
+  }
+  return map;
+}
+
 bool DriveMap::set(char letter, const std::string& directory) {
   const char l = driveLetter(letter);
   if (l == 0) return false;
@@ -69,27 +86,7 @@ std::vector<char> DriveMap::letters() const {
 }
 
 DriveMap DriveMap::parse(const std::string& setting, std::vector<std::string>* problems) {
-  DriveMap map;
-  auto problem = [&](const std::string& entry, const char* why) {
-    if (problems != nullptr) problems->push_back("\"" + entry + "\": " + why);
-  };
-  std::size_t start = 0;
-  while (start <= setting.size()) {
-    std::size_t end = setting.find(';', start);
-    if (end == std::string::npos) end = setting.size();
-    const std::string entry = setting.substr(start, end - start);
-    start = end + 1;
-    if (entry.empty()) continue;
-    if (entry.size() < 2 || driveLetter(entry[0]) == 0 || entry[1] != '=') {
-      problem(entry, "not LETTER=DIRECTORY");
-    } else if (entry.size() < 3 || entry[2] != '/') {
-      problem(entry, "the directory is not an absolute path");
-    } else {
-      if (map.has(entry[0])) problem(entry, "the letter is given twice; the later one is used");
-      if (!map.set(entry[0], entry.substr(2))) problem(entry, "no such directory");
-    }
-  }
-  return map;
+  return fromEntries(parseDriveSetting(setting), problems);
 }
 
 DriveMap DriveMap::defaults() {
@@ -99,11 +96,10 @@ DriveMap DriveMap::defaults() {
   return map;
 }
 
-DriveMap DriveMap::fromEnvironment() {
-  const char* v = std::getenv("PCHOST_DRIVES");
-  if (v == nullptr || *v == '\0') return defaults();
+DriveMap DriveMap::fromSettings(const DosSettings& settings) {
+  if (!settings.drivesGiven) return defaults();
   std::vector<std::string> problems;
-  DriveMap map = parse(v, &problems);
+  DriveMap map = fromEntries(settings.drives, &problems);
   for (const std::string& p : problems) std::fprintf(stderr, "warning: PCHOST_DRIVES: %s\n", p.c_str());
   if (map.empty()) {
     std::fprintf(stderr, "warning: PCHOST_DRIVES names no usable drive; the default is used\n");

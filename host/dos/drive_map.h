@@ -1,15 +1,17 @@
 // The drive letters and the Linux directories they stand for.
 //
-// The setting PCHOST_DRIVES lists drives as LETTER=DIRECTORY, separated by ";", for example
-// "C=/home/me;D=/;E=/mnt/usb". Letters are A to Z in either case; directories are absolute
-// and must exist; each is kept in canonical form (symbolic links resolved). A letter named
-// twice takes the later directory. Without the setting (or when no entry of it is usable)
-// C: is the home directory and D: is "/".
+// The setting PCHOST_DRIVES lists drives as LETTER=DIRECTORY (its syntax is read by
+// parseDriveSetting in host/core/settings.h). The directories must exist; each is kept in
+// canonical form (symbolic links resolved). A letter named twice takes the later directory.
+// Without the setting (or when no entry of it is usable) C: is the home directory and D:
+// is "/".
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "host/core/settings.h"
 
 namespace host {
 
@@ -22,8 +24,9 @@ class DriveMap {
   static DriveMap parse(const std::string& setting, std::vector<std::string>* problems = nullptr);
   // C: = $HOME (or the user's home from the password file), D: = "/".
   static DriveMap defaults();
-  // PCHOST_DRIVES, or the defaults. Problems are reported on stderr.
-  static DriveMap fromEnvironment();
+  // The drive setting, or the defaults when it is not given or names no usable drive.
+  // Problems are reported on stderr.
+  static DriveMap fromSettings(const DosSettings& settings);
 
   // Maps a letter (either case) to an existing directory. False, and nothing changed, for a
   // letter outside A to Z or a directory that does not exist.
@@ -42,6 +45,9 @@ class DriveMap {
   char startDriveFor(const std::string& dir);
 
  private:
+  static DriveMap fromEntries(const std::vector<DriveSettingEntry>& entries,
+                              std::vector<std::string>* problems);
+
   std::array<std::string, 26> roots_;
 };
 

@@ -5,18 +5,18 @@ namespace {
 
 constexpr std::uint16_t kInsertWord = 0x5200;
 
-std::uint8_t lockBit(SDL_Scancode key) {
+std::uint8_t lockBit(Key key) {
   switch (key) {
-    case SDL_SCANCODE_NUMLOCKCLEAR: return kShiftNumLock;
-    case SDL_SCANCODE_CAPSLOCK: return kShiftCapsLock;
-    case SDL_SCANCODE_SCROLLLOCK: return kShiftScrollLock;
+    case Key::NumLock: return kShiftNumLock;
+    case Key::CapsLock: return kShiftCapsLock;
+    case Key::ScrollLock: return kShiftScrollLock;
     default: return 0;
   }
 }
 
 }  // namespace
 
-void BiosKeyboard::keyDown(SDL_Scancode key, std::uint64_t nowMicros) {
+void BiosKeyboard::keyDown(Key key, std::uint64_t nowMicros) {
   // Repeats due before this moment belong to the old shift state.
   advance(nowMicros);
 
@@ -24,12 +24,12 @@ void BiosKeyboard::keyDown(SDL_Scancode key, std::uint64_t nowMicros) {
   // repeat of the one before; modifiers and locks themselves repeat nothing.
   repeatKey_.reset();
   switch (key) {
-    case SDL_SCANCODE_LSHIFT: leftShift_ = true; break;
-    case SDL_SCANCODE_RSHIFT: rightShift_ = true; break;
-    case SDL_SCANCODE_LCTRL: leftCtrl_ = true; break;
-    case SDL_SCANCODE_RCTRL: rightCtrl_ = true; break;
-    case SDL_SCANCODE_LALT: leftAlt_ = true; break;
-    case SDL_SCANCODE_RALT: rightAlt_ = true; break;
+    case Key::LeftShift: leftShift_ = true; break;
+    case Key::RightShift: rightShift_ = true; break;
+    case Key::LeftCtrl: leftCtrl_ = true; break;
+    case Key::RightCtrl: rightCtrl_ = true; break;
+    case Key::LeftAlt: leftAlt_ = true; break;
+    case Key::RightAlt: rightAlt_ = true; break;
     default: {
       if (std::uint8_t lock = lockBit(key)) {
         shift_ ^= lock;
@@ -47,15 +47,15 @@ void BiosKeyboard::keyDown(SDL_Scancode key, std::uint64_t nowMicros) {
   updateModifierBits();
 }
 
-void BiosKeyboard::keyUp(SDL_Scancode key, std::uint64_t nowMicros) {
+void BiosKeyboard::keyUp(Key key, std::uint64_t nowMicros) {
   advance(nowMicros);
   switch (key) {
-    case SDL_SCANCODE_LSHIFT: leftShift_ = false; break;
-    case SDL_SCANCODE_RSHIFT: rightShift_ = false; break;
-    case SDL_SCANCODE_LCTRL: leftCtrl_ = false; break;
-    case SDL_SCANCODE_RCTRL: rightCtrl_ = false; break;
-    case SDL_SCANCODE_LALT: leftAlt_ = false; break;
-    case SDL_SCANCODE_RALT: rightAlt_ = false; break;
+    case Key::LeftShift: leftShift_ = false; break;
+    case Key::RightShift: rightShift_ = false; break;
+    case Key::LeftCtrl: leftCtrl_ = false; break;
+    case Key::RightCtrl: rightCtrl_ = false; break;
+    case Key::LeftAlt: leftAlt_ = false; break;
+    case Key::RightAlt: rightAlt_ = false; break;
     default:
       if (repeatKey_ == key) repeatKey_.reset();
       return;

@@ -1,13 +1,13 @@
 // The BIOS keyboard (interrupt 16h): a 15-key type-ahead buffer of key words (scan code in
 // the high byte, character in the low byte), the shift flags and the typematic repeat.
-// Physical keys arrive as SDL scan codes, so the US layout is fixed by the key table.
+// Physical keys arrive as host keys (key.h), so the US layout is fixed by the key table.
 #pragma once
-
-#include <SDL2/SDL_scancode.h>
 
 #include <array>
 #include <cstdint>
 #include <optional>
+
+#include "host/input/key.h"
 
 namespace host {
 
@@ -25,13 +25,13 @@ enum ShiftFlag : std::uint8_t {
 
 // What a key press produces as the BIOS would deliver it, given the shift flags of that
 // moment. Empty for keys the BIOS ignores (a lone Shift, Ctrl+digit, ...).
-std::optional<std::uint16_t> biosKeyWord(SDL_Scancode key, std::uint8_t shiftFlags);
+std::optional<std::uint16_t> biosKeyWord(Key key, std::uint8_t shiftFlags);
 
 // For input scripts: the physical key and Shift state that type a code-page-437 character
 // on the US layout (letters, digits, punctuation, space, Enter as '\r', Tab, Backspace,
 // Esc). Empty when no single key types it.
 struct TypedKey {
-  SDL_Scancode key;
+  Key key;
   bool shift;
 };
 std::optional<TypedKey> keyForCharacter(char c);
@@ -48,8 +48,8 @@ class BiosKeyboard {
   // Insert), stores its key word (if any) and starts the typematic repeat for that key.
   // Only physical presses belong here, not the window system's auto-repeat: the repeat is
   // made by advance().
-  void keyDown(SDL_Scancode key, std::uint64_t nowMicros);
-  void keyUp(SDL_Scancode key, std::uint64_t nowMicros);
+  void keyDown(Key key, std::uint64_t nowMicros);
+  void keyUp(Key key, std::uint64_t nowMicros);
   // Delivers the repeats due by now for the key held last (as the keyboard controller does).
   void advance(std::uint64_t nowMicros);
   void releaseAll();  // window lost focus: nothing stays held
@@ -79,7 +79,7 @@ class BiosKeyboard {
   // Held modifier keys, so a release of one Shift keeps the other's bit.
   bool leftShift_ = false, rightShift_ = false, leftCtrl_ = false, rightCtrl_ = false,
        leftAlt_ = false, rightAlt_ = false;
-  std::optional<SDL_Scancode> repeatKey_;
+  std::optional<Key> repeatKey_;
   std::uint64_t nextRepeatMicros_ = 0;
 };
 

@@ -1,15 +1,16 @@
 // Presenting the visible page: the picture is built from video memory through the palette
-// and the DAC only here, with the mouse pointer laid over it. Two backends: an SDL2 window
-// (which also delivers keyboard and mouse input) and a headless one that keeps frames in
-// memory and writes PNG files.
+// and the DAC only here, with the mouse pointer laid over it. Two backends: a window
+// (which also delivers keyboard and mouse input, translated to host keys) and a headless one
+// that keeps frames in memory and writes PNG files. The window's toolkit stays inside
+// sdl_screen.cpp: nothing here names its types.
 #pragma once
-
-#include <SDL2/SDL_scancode.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "host/input/key.h"
 
 namespace host {
 
@@ -31,11 +32,11 @@ void renderFrame(const VgaDevice& vga, const MouseDriver* mouse, Frame& out);
 // Writes the frame as an 8-bit RGB PNG. False (with errno-style detail in `error`) on failure.
 bool writePng(const Frame& frame, const std::string& path, std::string* error = nullptr);
 
-// Input the SDL window delivers to the host.
+// Input the window delivers to the host.
 class InputSink {
  public:
   virtual ~InputSink() = default;
-  virtual void keyEvent(SDL_Scancode key, bool down) = 0;
+  virtual void keyEvent(Key key, bool down) = 0;  // Key::Unknown for keys the PC lacks
   virtual void mouseMotion(int x, int y) = 0;  // in mode pixels
   virtual void mouseButton(std::uint16_t buttonBit, bool down) = 0;
   virtual void focusLost() = 0;
@@ -45,7 +46,7 @@ class InputSink {
 class ScreenBackend {
  public:
   virtual ~ScreenBackend() = default;
-  // Opens the screen (a window for SDL). False when it cannot be opened.
+  // Opens the screen (a window for the real backend). False when it cannot be opened.
   virtual bool open(int width, int height) = 0;
   virtual bool isOpen() const = 0;
   virtual void close() = 0;
@@ -79,7 +80,7 @@ class HeadlessScreen final : public ScreenBackend {
   int presents_ = 0;
 };
 
-// The SDL2 window: integer-scaled, ARGB streaming texture, system pointer hidden over it.
+// The real window: integer-scaled, ARGB streaming texture, system pointer hidden over it.
 // `scale` 0 picks the largest integer scale that fits the desktop.
 std::unique_ptr<ScreenBackend> makeSdlScreen(int scale, const std::string& title);
 

@@ -7,6 +7,7 @@
 
 #include "host/input/mouse.h"
 #include "host/screen/presenter.h"
+#include "host/screen/sdl_keys.h"
 
 namespace host {
 namespace {
@@ -71,7 +72,7 @@ class SdlScreen final : public ScreenBackend {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
           if (e.key.repeat) break;  // the BIOS keyboard makes its own typematic repeats
-          sink.keyEvent(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+          sink.keyEvent(keyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
           any = true;
           break;
         case SDL_MOUSEMOTION:

@@ -1,5 +1,5 @@
 // The PC speaker: a square wave of one frequency, on or off. Where it goes is a sink: the
-// SDL audio device, a recorder for tests, or nothing.
+// system's audio device, a recorder for tests, or nothing.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ class RecordingSink final : public SoundSink {
   std::vector<Change> changes;
 };
 
-// Plays the square wave on the default SDL audio device. Returns null when there is no
+// Plays the square wave on the default audio device. Returns null when there is no
 // audio device (the speaker is then silent).
 std::unique_ptr<SoundSink> openSdlSoundSink();
 

@@ -1,13 +1,8 @@
 #include "host/text/console.h"
 
-#include <stdexcept>
-
 #include "host/text/terminal.h"
 
 namespace host {
-namespace {
-TextConsole* gCurrent = nullptr;
-}
 
 TextConsole::TextConsole(std::unique_ptr<TextRenderer> renderer, std::unique_ptr<KeySource> keys,
                          std::unique_ptr<Clock> clock)
@@ -16,8 +11,6 @@ TextConsole::TextConsole(std::unique_ptr<TextRenderer> renderer, std::unique_ptr
       keys_(std::move(keys)),
       screen_(clock_.get()) {
   screen_.setRenderer(renderer_.get());
-  previous_ = gCurrent;
-  gCurrent = this;
 }
 
 std::unique_ptr<TextConsole> TextConsole::openStandardStreams() {
@@ -30,15 +23,7 @@ std::unique_ptr<TextConsole> TextConsole::openStandardStreams() {
 
 TextConsole::~TextConsole() {
   finish();
-  gCurrent = previous_;
 }
-
-TextConsole& TextConsole::current() {
-  if (gCurrent == nullptr) throw std::logic_error("no text console");
-  return *gCurrent;
-}
-
-TextConsole* TextConsole::currentOrNull() { return gCurrent; }
 
 KeyRead TextConsole::readKey() {
   screen_.present(PresentReason::AwaitInput);

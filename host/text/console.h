@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/core/current.h"
 #include "host/text/key_decoder.h"
 #include "host/text/renderer.h"
 #include "host/text/text_screen.h"
@@ -26,9 +27,10 @@ class TextConsole {
   TextConsole(const TextConsole&) = delete;
   TextConsole& operator=(const TextConsole&) = delete;
 
-  // The console of this process (the most recently made one still alive).
-  static TextConsole& current();
-  static TextConsole* currentOrNull();
+  // The console of this process: the most recently made one still alive. current() throws
+  // std::logic_error when there is none (see host/core/current.h).
+  static TextConsole& current() { return CurrentRegistration<TextConsole>::current(); }
+  static TextConsole* currentOrNull() { return CurrentRegistration<TextConsole>::currentOrNull(); }
 
   TextScreen& screen() { return screen_; }
   Clock& clock() { return *clock_; }
@@ -62,7 +64,7 @@ class TextConsole {
   TextScreen screen_;
   std::optional<KeyRead> peeked_;
   std::optional<std::uint8_t> pendingScan_;
-  TextConsole* previous_ = nullptr;
+  CurrentRegistration<TextConsole> registration_{*this};
 };
 
 }  // namespace host

@@ -41,6 +41,10 @@ class VgaDevice {
   // A 16-bit OUT writes the low byte to port and the high byte to port + 1.
   void out16(std::uint16_t port, std::uint16_t value);
   std::uint8_t in8(std::uint16_t port);
+  // Graphics controller Enable Set/Reset (index 1) back to all four planes, as the window
+  // library's and glyphant's drawing expect after a mode set or a foreign write: the 16-bit
+  // OUT 3CEh <- 0F01h, so the controller's index is left at 1 as that OUT leaves it.
+  void enableSetResetOnAllPlanes() { out16(0x3CE, 0x0F01); }
 
   // ---- Video memory at A000h:offset through the graphics controller (latches, write modes
   // 0-3, read modes 0-1, map mask). Targets the CPU page (page 0 unless changed).

@@ -66,6 +66,9 @@ const std::string kNotReadyText = "\x03" "Drive not ready (15h) - Drive A";
 
 class CriticalErrorTest : public DesktopTest {
  protected:
+  // The DOS view the box hooks into, over the temporary directory.
+  host::Dos dos_{host::DriveMap::parse("C=" + std::filesystem::temp_directory_path().string()),
+                 std::filesystem::temp_directory_path().string()};
   std::unique_ptr<HookedBox> box;
 
   // Tests play their steps also when they expect no dialog: a dialog waiting for input then

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/core/script.h"
@@ -13,6 +18,28 @@ namespace host {
 namespace {
 
 std::uint64_t ticks(Host& h) { return h.clock().ticksSinceOrigin(); }
+
+// A fresh directory of its own under the system's temporary directory, removed with all it
+// holds when the guard goes, also when the test fails; tests running at once never share one.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pchost_test_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot make a temporary directory: " + pattern);
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 TEST(Pump, TimerHookRunsOncePerTickAndChains) {
   Host h(HostOptions::forTests());
@@ -109,13 +136,17 @@ TEST(Polls, ScriptUsedUpEndsTheRun) {
   std::string error;
   ASSERT_TRUE(h.script().parse("key a\n", &error)) << error;
   EXPECT_EQ(h.readKey(), 0x1E61);
+  // Two empty polls wait one tick, so the 20 ticks of grace take about 40 polls; a run that
+  // goes on far past that fails here instead of waiting for the test's time-out.
+  constexpr int kPollLimit = 1000;
   try {
-    for (;;) h.keyWaiting();
+    for (int i = 0; i < kPollLimit; ++i) h.keyWaiting();
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, kScriptExhaustedExit);
     EXPECT_GE(ticks(h), 20u);
     return;
   }
+  FAIL() << "the run went on after the script was used up (" << ticks(h) << " ticks)";
 }
 
 TEST(Polls, MouseStatusFollowsTheScript) {
@@ -198,8 +229,8 @@ std::vector<std::uint32_t> readPngRgb(const std::string& path, int& w, int& hgt)
 }
 
 TEST(Present, DumpedPngMatchesThePage) {
-  const auto dir = std::filesystem::temp_directory_path() / "pchost_dump_test";
-  std::filesystem::create_directories(dir);
+  const TempDir temp;
+  const std::filesystem::path dir = temp.path();
   HostOptions o = HostOptions::forTests();
   o.frameDir = dir.string();
   Host h(o);
@@ -222,7 +253,6 @@ TEST(Present, DumpedPngMatchesThePage) {
           palette[h.vga().pixel(0, x, y)])
         ++mismatches;
   EXPECT_EQ(mismatches, 0);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

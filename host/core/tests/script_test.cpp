@@ -20,13 +20,13 @@ TEST(ScriptParse, StepsAreStampedInTicks) {
   ASSERT_EQ(st.size(), 12u);
   // Ctrl+S at tick 5: both down, then released in reverse order.
   EXPECT_EQ(st[0].kind, Kind::KeyDown);
-  EXPECT_EQ(st[0].key, SDL_SCANCODE_LCTRL);
-  EXPECT_EQ(st[1].key, SDL_SCANCODE_S);
+  EXPECT_EQ(st[0].key, Key::LeftCtrl);
+  EXPECT_EQ(st[1].key, Key::S);
   EXPECT_EQ(st[2].kind, Kind::KeyUp);
-  EXPECT_EQ(st[2].key, SDL_SCANCODE_S);
-  EXPECT_EQ(st[3].key, SDL_SCANCODE_LCTRL);
+  EXPECT_EQ(st[2].key, Key::S);
+  EXPECT_EQ(st[3].key, Key::LeftCtrl);
   EXPECT_EQ(st[3].tick, 5u);
-  EXPECT_EQ(st[4].key, SDL_SCANCODE_F1);
+  EXPECT_EQ(st[4].key, Key::F1);
   EXPECT_EQ(st[4].tick, 6u);
   EXPECT_EQ(st[6].kind, Kind::MouseMove);
   EXPECT_EQ(st[6].tick, 7u);
@@ -50,11 +50,11 @@ TEST(ScriptParse, TypeUsesShiftWhereTheUsLayoutNeedsIt) {
   const auto& st = s.steps();
   // a: down, up; space: down, up; B: shift, down, up, shift up; !: the same around '1'.
   ASSERT_EQ(st.size(), 12u);
-  EXPECT_EQ(st[0].key, SDL_SCANCODE_A);
-  EXPECT_EQ(st[2].key, SDL_SCANCODE_SPACE);
-  EXPECT_EQ(st[4].key, SDL_SCANCODE_LSHIFT);
-  EXPECT_EQ(st[5].key, SDL_SCANCODE_B);
-  EXPECT_EQ(st[9].key, SDL_SCANCODE_1);
+  EXPECT_EQ(st[0].key, Key::A);
+  EXPECT_EQ(st[2].key, Key::Space);
+  EXPECT_EQ(st[4].key, Key::LeftShift);
+  EXPECT_EQ(st[5].key, Key::B);
+  EXPECT_EQ(st[9].key, Key::Digit1);
   EXPECT_EQ(st[11].tick, 3u);
 }
 

@@ -14,9 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "host/core/tests/scoped_env.h"
 
 namespace host {
 namespace {
@@ -113,6 +116,94 @@ TEST_F(DosTree, DriveMapParsingAndStartDrive) {
   EXPECT_EQ(dos.currentDirectory(), "\\x");
   EXPECT_EQ(dos.currentDirectory('c'), "\\");
   EXPECT_EQ(dos.currentDirectory('q'), "");
+}
+
+// The drive setting as the settings reader hands it over: the directories are checked here,
+// and every problem is reported on stderr with the setting's name.
+TEST_F(DosTree, DriveMapFromTheSettingOrTheDefaults) {
+  ScopedEnv home("HOME", base_.c_str());  // the default C:
+  const std::string c = at("c"), d = at("d"), missing = at("missing");
+  struct Case {
+    const char* name;
+    const char* setting;  // null: not given
+    std::vector<std::pair<char, std::string>> roots;
+    std::string warnings;
+  };
+  const Case cases[] = {
+      {"not given: C is home, D is the root", nullptr, {{'C', base_}, {'D', "/"}}, ""},
+      {"given", "C=@c;e=@d", {{'C', c}, {'E', d}}, ""},
+      {"bad entries are reported, the rest kept", "C=@c;X;D=@missing", {{'C', c}},
+       "warning: PCHOST_DRIVES: \"X\": not LETTER=DIRECTORY\n"
+       "warning: PCHOST_DRIVES: \"D=@missing\": no such directory\n"},
+      {"a letter given twice takes the later", "C=@c;C=@d", {{'C', d}},
+       "warning: PCHOST_DRIVES: \"C=@d\": the letter is given twice; the later one is used\n"},
+      {"no usable drive gives the defaults", "Q=relative", {{'C', base_}, {'D', "/"}},
+       "warning: PCHOST_DRIVES: \"Q=relative\": the directory is not an absolute path\n"
+       "warning: PCHOST_DRIVES names no usable drive; the default is used\n"},
+  };
+  // "@c" stands for the test tree's c/, and so on.
+  auto expand = [&](std::string text) {
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"@c", c}, {"@d", d},
+                                   {"@missing", missing}}) {
+      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from))
+        text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    DosSettings settings;
+    if (k.setting != nullptr) {
+      settings.drivesGiven = true;
+      settings.drives = parseDriveSetting(expand(k.setting));
+    }
+    testing::internal::CaptureStderr();
+    const DriveMap map = DriveMap::fromSettings(settings);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expand(k.warnings));
+    std::vector<char> letters;
+    for (const auto& [letter, root] : k.roots) {
+      letters.push_back(letter);
+      EXPECT_EQ(map.root(letter), fs::canonical(root).string()) << letter;
+    }
+    EXPECT_EQ(map.letters(), letters);
+  }
+}
+
+TEST_F(DosTree, FromEnvironmentTakesTheDrivesAndTheVersion) {
+  ScopedEnv env("PCHOST_DRIVES", ("C=" + at("c")).c_str());
+  env.set("PCHOST_DOS_VERSION", "3.30");
+  const std::unique_ptr<Dos> dos = Dos::fromEnvironment();
+  EXPECT_EQ(dos->drives().root('C'), fs::canonical(at("c")).string());
+  EXPECT_EQ(dos->version(), (DosVersion{3, 30}));
+  EXPECT_EQ(&Dos::current(), dos.get());
+}
+
+TEST_F(DosTree, VersionIsSixTwentyTwoUnlessSet) {
+  Dos& dos = start();
+  EXPECT_EQ(dos.version(), (DosVersion{6, 22}));
+  dos.setVersion({5, 0});
+  EXPECT_EQ(dos.version(), (DosVersion{5, 0}));
+}
+
+// No Dos made, no Dos: a test or program that forgets to make one fails at once instead of
+// working on the real home directory.
+TEST_F(DosTree, CurrentIsTheLatestAliveAndNoneIsAnError) {
+  ASSERT_EQ(Dos::currentOrNull(), nullptr);
+  try {
+    Dos::current();
+    ADD_FAILURE() << "no Dos is current";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("host::Dos"), std::string::npos) << e.what();
+  }
+  Dos& outer = start();
+  EXPECT_EQ(&Dos::current(), &outer);
+  {
+    Dos inner(outer.drives(), at("c"));
+    EXPECT_EQ(&Dos::current(), &inner);
+  }
+  EXPECT_EQ(&Dos::current(), &outer);
+  dos_.reset();
+  EXPECT_EQ(Dos::currentOrNull(), nullptr);
 }
 
 TEST_F(DosTree, DriveAndDirectoryChanges) {

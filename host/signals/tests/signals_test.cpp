@@ -86,7 +86,15 @@ TEST_P(SignalsDeathTest, RemovesRegisteredFilesRunsTheEarlierHandlerAndExits130)
   EXPECT_TRUE(exists(gMarkPath));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalsDeathTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, SignalsDeathTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) -> std::string {
+                           switch (info.param) {
+                             case SIGINT: return "SIGINT";
+                             case SIGTERM: return "SIGTERM";
+                             case SIGHUP: return "SIGHUP";
+                             default: return "signal" + std::to_string(info.param);
+                           }
+                         });
 
 TEST(SignalsDeathTest, AnIgnoredSignalStaysIgnored) {
   const std::string temp = makeFile("signals_ignored");

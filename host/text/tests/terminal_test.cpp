@@ -403,19 +403,15 @@ TEST(TerminalSignals, InterruptRestoresTheTerminal) {
     ::_exit(99);
   }
   VtScreen vt(10, 80, 2, 0);
-  // Wait (bounded) until the child reads a key in raw mode.
-  for (int i = 0; i < 10000 && pty.canonical(); ++i) {
+  // Wait (bounded) until the child reads a key in raw mode with its screen drawn: raw mode
+  // comes first, so a slow child (a sanitizer build) may not have drawn yet.
+  for (int i = 0; i < 10000 && (pty.canonical() || vt.line(2) != "working" || vt.cursorVisible);
+       ++i) {
     vt.feed(pty.output());
     ::usleep(1000);
   }
   ASSERT_FALSE(pty.canonical());
-  // The terminal may go raw before the child's drawing has reached the pty: wait (bounded)
-  // for it, so the interrupt never comes before there is anything to restore.
   vt.feed(pty.output());
-  for (int i = 0; i < 10000 && vt.line(2) != "working"; ++i) {
-    ::usleep(1000);
-    vt.feed(pty.output());
-  }
   ASSERT_EQ(vt.line(2), "working");
   EXPECT_FALSE(vt.cursorVisible);
   EXPECT_EQ(vt.sgr(), "0;93;44");

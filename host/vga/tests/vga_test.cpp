@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct WriteCase {
   int setReset, enableSetReset, bitMask, mapMask, data;
   std::array<std::uint8_t, 4> expected;
 };
+
+// Test output names the case instead of dumping its bytes.
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
 
 const WriteCase kWriteCases[] = {
     // Mode 0, plain: the data byte lands in all planes.
