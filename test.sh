@@ -8,7 +8,7 @@ werror=-DPC_WERROR=OFF
 top=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$top/build-sanitize"
-  bash "$top/scripts/build.sh" "$dir" -DPCHOST_SANITIZE=ON -DPCHOST_BENCHMARKS=OFF "$werror"
+  bash "$top/scripts/build.sh" "$dir" -DPC_SANITIZE=ON -DPC_BENCHMARKS=OFF "$werror"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   dir="$top/build"

@@ -4,14 +4,14 @@
 #include <memory>
 #include <string_view>
 
-#include "cipher-puzzle/glyphapp.h"
+#include "cipher-puzzle/glyph_app.h"
 #include "host/core/host.h"
 #include "host/dos/dos.h"
 #include "host/kit/kit.h"
-#include "window-library/criticalerror.h"
+#include "window-library/critical_error.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
-#include "window-library/textview.h"
+#include "window-library/text_view.h"
 
 namespace glyphant {
 
@@ -90,10 +90,7 @@ class CloseToQuit {
 
 }  // namespace
 
-DosVersion dosVersion() {
-  const host::DosVersion version = host::Dos::current().version();
-  return {version.major, version.minor};
-}
+host::DosVersion dosVersion() { return host::Dos::current().version(); }
 
 void parseSwitch(const char* argument) {
   if (argument == nullptr) return;
@@ -160,7 +157,7 @@ int runGlyphant(int argc, char** argv) {
   CriticalErrorBox criticalErrorBox;
   CloseToQuit closeToQuit;
 
-  const DosVersion dos = dosVersion();
+  const host::DosVersion dos = dosVersion();
   if (dos.major < 3 || (dos.major == 3 && dos.minor < 30)) {
     gExitMessage = kExitDosTooOld;
     exitWith(1);

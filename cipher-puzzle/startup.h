@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/core/settings.h"
+
 namespace glyphant {
 
 // gNoMouse ("/NOMOUSE") lives in window-library/screen.h, as setVideoMode reads it.
@@ -27,14 +29,9 @@ extern const std::uint8_t gPalette[16][3];
 // Who made the program, as the exit texts show it.
 extern const char* const kMakersNotice;
 
-struct DosVersion {
-  int major = 6;
-  int minor = 22;  // as DOS reports it: 3.30 is major 3, minor 30
-};
-
-// The DOS version the current host::Dos reports (DOS function 30h; its setting is
-// PCHOST_DOS_VERSION, 6.22 when unset).
-DosVersion dosVersion();
+// The DOS version the current host::Dos reports (DOS function 30h); fails loudly when no
+// DOS view is current.
+host::DosVersion dosVersion();
 
 // One command-line argument; a text switch sets its exit text and ends the program (0).
 void parseSwitch(const char* argument);

@@ -2,9 +2,9 @@
 
 #include "host/kit/kit.h"
 #include "window-library/event.h"
-#include "window-library/menubar.h"
+#include "window-library/menu_bar.h"
 #include "window-library/screen.h"
-#include "window-library/textview.h"
+#include "window-library/text_view.h"
 
 namespace winlib {
 

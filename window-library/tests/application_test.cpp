@@ -9,9 +9,9 @@
 #include "host/core/host.h"
 #include "host/core/script.h"
 #include "window-library/event.h"
-#include "window-library/menubar.h"
+#include "window-library/menu_bar.h"
 #include "window-library/screen.h"
-#include "window-library/textview.h"
+#include "window-library/text_view.h"
 #include "window-library/tests/library_fixture.h"
 
 namespace winlib {

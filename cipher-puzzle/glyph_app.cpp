@@ -1,9 +1,9 @@
-#include "cipher-puzzle/glyphapp.h"
+#include "cipher-puzzle/glyph_app.h"
 
 #include <new>
 
 #include "window-library/screen.h"
-#include "window-library/textview.h"
+#include "window-library/text_view.h"
 
 namespace glyphant {
 

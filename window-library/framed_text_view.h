@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "window-library/textview.h"
+#include "window-library/text_view.h"
 
 namespace winlib {
 

@@ -1,4 +1,4 @@
-#include "window-library/criticalerror.h"
+#include "window-library/critical_error.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "window-library/application.h"
 #include "window-library/button.h"
 #include "window-library/event.h"
-#include "window-library/framedtextview.h"
+#include "window-library/framed_text_view.h"
 #include "window-library/screen.h"
 #include "window-library/window.h"
 #include "window-library/tests/library_fixture.h"

@@ -1,5 +1,5 @@
 #!/bin/sh
-# glyphant as a user runs it: run_as_user.sh <glyphant binary> <case>.
+# glyphant as a user runs it: glyphant.sh <glyphant binary> <case>.
 # The text switches run with no display at all; the full program runs headless from a script.
 set -u
 bin=$1

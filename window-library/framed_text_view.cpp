@@ -1,4 +1,4 @@
-#include "window-library/framedtextview.h"
+#include "window-library/framed_text_view.h"
 
 #include "window-library/event.h"
 #include "window-library/screen.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the real klon and trax1 binaries in a real terminal (tmux, 80x25), copying
 # through the pick menu, and piped with the keys on standard input.
-# usage: end_to_end.sh <klon> <trax1>
+# usage: file_utils.sh <klon> <trax1>
 set -euo pipefail
 klon=$(realpath "$1") trax1=$(realpath "$2")
 work=$(mktemp -d)

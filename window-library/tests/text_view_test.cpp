@@ -1,4 +1,4 @@
-#include "window-library/textview.h"
+#include "window-library/text_view.h"
 
 #include <gtest/gtest.h>
 
