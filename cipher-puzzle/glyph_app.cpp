@@ -9,8 +9,6 @@ namespace glyphant {
 
 using winlib::CommandEntry;
 using winlib::Desktop;
-using winlib::Rect;
-using winlib::StatusLine;
 using winlib::gDesktop;
 using winlib::gMaxX;
 using winlib::gMaxY;
@@ -18,6 +16,8 @@ using winlib::gStatusLine;
 using winlib::kCmdMenu;
 using winlib::kCmdMove;
 using winlib::kCmdQuit;
+using winlib::Rect;
+using winlib::StatusLine;
 
 GlyphApp::GlyphApp() {
   setName("GlyphApp");
@@ -29,8 +29,8 @@ GlyphApp::GlyphApp() {
        {kCmdSave, kCmdSaveAs, kCmdEnterText, kCmdSolve, kCmdTriangle, kCmdCircle, kCmdSquare})
     disableCommand(command);
 
-  if (auto* status = new (std::nothrow)
-          StatusLine(Rect(0, gMaxY - 29, gMaxX + 1, 30), 3, {5, 8, 0, 1})) {
+  if (auto* status =
+          new (std::nothrow) StatusLine(Rect(0, gMaxY - 29, gMaxX + 1, 30), 3, {5, 8, 0, 1})) {
     gStatusLine = status;
     insert(status);
   }

@@ -18,8 +18,6 @@ namespace glyphant {
 using winlib::CriticalErrorBox;
 using winlib::Event;
 using winlib::EventQueue;
-using winlib::MouseDriver;
-using winlib::ScreenDriver;
 using winlib::gEventQueue;
 using winlib::gNoMouse;
 using winlib::kCmdQuit;
@@ -28,6 +26,8 @@ using winlib::kStateVisible;
 using winlib::libraryMajorVersion;
 using winlib::libraryMinorVersion;
 using winlib::libraryRevision;
+using winlib::MouseDriver;
+using winlib::ScreenDriver;
 using winlib::setVideoMode;
 using winlib::showMouse;
 
@@ -36,9 +36,9 @@ std::uint16_t gForceVga = 0;
 std::uint16_t gSoundOn = 1;
 
 const std::uint8_t gPalette[16][3] = {
-    {0, 0, 0},    {56, 0, 0},   {0, 28, 31},  {0, 42, 42},  {35, 0, 0},   {47, 60, 61},
-    {21, 21, 63}, {21, 63, 21}, {0, 18, 23},  {0, 0, 40},   {21, 21, 21}, {40, 40, 40},
-    {35, 0, 0},   {35, 0, 0},   {0, 0, 0},    {63, 63, 63},
+    {0, 0, 0},    {56, 0, 0},   {0, 28, 31}, {0, 42, 42},  {35, 0, 0},   {47, 60, 61},
+    {21, 21, 63}, {21, 63, 21}, {0, 18, 23}, {0, 0, 40},   {21, 21, 21}, {40, 40, 40},
+    {35, 0, 0},   {35, 0, 0},   {0, 0, 0},   {63, 63, 63},
 };
 
 const char* const kMakersNotice = "(C) Copyright 1995 Dara Quint.  All rights reserved.";
@@ -129,16 +129,14 @@ std::string exitMessageText(std::uint16_t choice) {
              "/VER        Print Program Version Information\n\n"
              "Each switch must include a '/' and multiple switches\n"
              "must be separated by at least one space.\n\n";
-    case kExitDosTooOld:
-      return "This program requires DOS 3.3 or higher\n";
+    case kExitDosTooOld: return "This program requires DOS 3.3 or higher\n";
     case kExitNoVga:
       return "This program requires VGA graphics.  If you have VGA and\n"
              "you get this message, use the /V command line switch.";
     case kExitLibraryVersion:
       return format("QVL VGA Library Version %d.%d (Rev %d)\n", libraryMajorVersion(),
                     libraryMinorVersion(), libraryRevision());
-    default:
-      return {};
+    default: return {};
   }
 }
 

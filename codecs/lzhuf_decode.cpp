@@ -117,10 +117,9 @@ int lzhOpen(LzhReader& reader, ByteSource& stream) {
     got += n;
   }
   if (stream.failed() || got < size.size()) return 1;
-  const std::uint32_t declared = static_cast<std::uint32_t>(size[0]) |
-                                 static_cast<std::uint32_t>(size[1]) << 8 |
-                                 static_cast<std::uint32_t>(size[2]) << 16 |
-                                 static_cast<std::uint32_t>(size[3]) << 24;
+  const std::uint32_t declared =
+      static_cast<std::uint32_t>(size[0]) | static_cast<std::uint32_t>(size[1]) << 8 |
+      static_cast<std::uint32_t>(size[2]) << 16 | static_cast<std::uint32_t>(size[3]) << 24;
   if (declared == 0) return 1;
   reader.decoder_.reset(stream);
   reader.stream_ = &stream;

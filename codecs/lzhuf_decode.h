@@ -81,8 +81,8 @@ class LzhDecoder {
   std::uint64_t produced() const { return produced_; }
 
  private:
-  int decodeSymbol();     // decodeHuffmanSymbol / lzhDecodeSymbol
-  int decodePosition();   // decodeMatchPosition / lzhDecodePosition
+  int decodeSymbol();    // decodeHuffmanSymbol / lzhDecodeSymbol
+  int decodePosition();  // decodeMatchPosition / lzhDecodePosition
 
   HuffmanTree tree_;
   BitReader bits_;

@@ -40,8 +40,8 @@ std::vector<LzhToken> lzhParse(std::span<const std::uint8_t> data, LongestMatch 
   tokens.reserve(data.size() / 2 + 1);
   std::size_t at = blanks;
   while (at < size) {
-    const std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(params.longestMatch),
-                                                   size - at);
+    const std::size_t room =
+        std::min<std::size_t>(static_cast<std::size_t>(params.longestMatch), size - at);
     std::size_t bestLength = 0;
     std::size_t bestDistance = 0;
     if (room >= kMinMatch) {
@@ -62,8 +62,8 @@ std::vector<LzhToken> lzhParse(std::span<const std::uint8_t> data, LongestMatch 
       }
     }
     if (bestLength >= kMinMatch) {
-      tokens.push_back({static_cast<std::uint16_t>(bestLength),
-                        static_cast<std::uint16_t>(bestDistance), 0});
+      tokens.push_back(
+          {static_cast<std::uint16_t>(bestLength), static_cast<std::uint16_t>(bestDistance), 0});
     } else {
       bestLength = 1;
       tokens.push_back({0, 0, text[at]});

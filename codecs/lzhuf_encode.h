@@ -21,7 +21,7 @@ namespace codecs {
 struct LzhToken {
   std::uint16_t length = 0;  // 0 for a literal
   std::uint16_t distance = 0;
-  std::uint8_t byte = 0;     // the literal
+  std::uint8_t byte = 0;  // the literal
 };
 
 // Splits data into tokens greedily: the longest match found, when it is at least 3 bytes,

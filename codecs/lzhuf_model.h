@@ -18,11 +18,11 @@ namespace codecs {
 // ponderoo's archive uses 30, crossmere's cmpd.dat (and the published coder) 60.
 enum class LongestMatch { F30 = 30, F60 = 60 };
 
-inline constexpr int kRingSize = 4096;           // N
-inline constexpr int kThreshold = 2;             // a match copies at least kThreshold + 1 bytes
+inline constexpr int kRingSize = 4096;  // N
+inline constexpr int kThreshold = 2;    // a match copies at least kThreshold + 1 bytes
 inline constexpr int kMinMatch = kThreshold + 1;
 inline constexpr int kMaxLongestMatch = 60;
-inline constexpr std::uint8_t kBlank = 0x20;     // what the ring holds before it is written
+inline constexpr std::uint8_t kBlank = 0x20;  // what the ring holds before it is written
 inline constexpr std::uint16_t kRebuildFrequency = 0x8000;
 
 // What follows from one longest match F.
@@ -74,7 +74,7 @@ class HuffmanTree {
   void rebuild();
 
   LzhParams params_;
-  std::array<std::uint16_t, kMaxNodes + 1> freq_{};  // + the guard after the root
+  std::array<std::uint16_t, kMaxNodes + 1> freq_{};              // + the guard after the root
   std::array<std::uint16_t, kMaxNodes + kMaxSymbols> parent_{};  // inner nodes, then leaves
   std::array<std::uint16_t, kMaxNodes> child_{};
 };
@@ -83,10 +83,10 @@ class HuffmanTree {
 // 3-bit code, 1-3 4 bits, 4-11 5 bits, 12-23 6 bits, 24-47 7 bits, 48-63 8 bits, the codes
 // handed out in ascending order. The decoder looks up the first 8 bits of a position.
 struct PositionTables {
-  std::array<std::uint8_t, 64> code{};         // left-aligned in 8 bits
+  std::array<std::uint8_t, 64> code{};  // left-aligned in 8 bits
   std::array<std::uint8_t, 64> codeLength{};
-  std::array<std::uint8_t, 256> upper{};       // indexed by the first 8 bits (d_code)
-  std::array<std::uint8_t, 256> length{};      // the code length of that index (d_len)
+  std::array<std::uint8_t, 256> upper{};   // indexed by the first 8 bits (d_code)
+  std::array<std::uint8_t, 256> length{};  // the code length of that index (d_len)
 };
 
 constexpr PositionTables makePositionTables() {

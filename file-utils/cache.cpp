@@ -111,7 +111,8 @@ CacheLocation cacheLocation(char drive) {
 
 struct CacheFile::Backend {
   virtual ~Backend() = default;
-  virtual host::DosError readAt(std::uint64_t offset, char* data, std::size_t count, std::size_t& got) = 0;
+  virtual host::DosError readAt(std::uint64_t offset, char* data, std::size_t count,
+                                std::size_t& got) = 0;
   virtual host::DosError appendAtEnd(const char* data, std::size_t count) = 0;
   virtual host::DosError size(std::uint64_t& out) = 0;
   virtual host::DosError modified(host::FileTime& out) const = 0;
@@ -124,9 +125,11 @@ namespace {
 class DosBackend final : public CacheFile::Backend {
  public:
   explicit DosBackend(host::DosFile file) : file_(std::move(file)) {}
-  host::DosError readAt(std::uint64_t offset, char* data, std::size_t count, std::size_t& got) override {
+  host::DosError readAt(std::uint64_t offset, char* data, std::size_t count,
+                        std::size_t& got) override {
     got = 0;
-    if (const host::DosError e = file_.seek(static_cast<std::int64_t>(offset), host::DosFile::Origin::Start))
+    if (const host::DosError e =
+            file_.seek(static_cast<std::int64_t>(offset), host::DosFile::Origin::Start))
       return e;
     const host::IoResult r = file_.read(data, count);
     got = r.bytes;
@@ -154,7 +157,8 @@ class HostBackend final : public CacheFile::Backend {
   ~HostBackend() override {
     if (file_ != nullptr) std::fclose(file_);
   }
-  host::DosError readAt(std::uint64_t offset, char* data, std::size_t count, std::size_t& got) override {
+  host::DosError readAt(std::uint64_t offset, char* data, std::size_t count,
+                        std::size_t& got) override {
     got = 0;
     if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return error();
     got = std::fread(data, 1, count, file_);
@@ -173,7 +177,8 @@ class HostBackend final : public CacheFile::Backend {
   }
   host::DosError modified(host::FileTime& out) const override {
     host::DirectoryEntry e;
-    if (const int errorNumber = host::describePath(path_, e)) return host::dosErrorFromErrno(errorNumber);
+    if (const int errorNumber = host::describePath(path_, e))
+      return host::dosErrorFromErrno(errorNumber);
     out = e.changed;
     return de::kNone;
   }

@@ -102,7 +102,7 @@ host::DosError removeCacheFile(char drive);
 struct DirectoryCacheState {
   // Set by the program at start-up.
   char startDrive = 0;
-  std::string startDirectory = "\\";  // plain form: "\" or "\DATA\LETTERS"
+  std::string startDirectory = "\\";   // plain form: "\" or "\DATA\LETTERS"
   std::uint8_t announceColour = 0x0E;  // "Bernoulli search ..." (klon: path, trax1: usage)
   std::uint8_t failureColour = 0xCF;   // the creation failure (klon: error, trax1: alert)
   // The program's quitProgram; it must not return.
@@ -111,11 +111,11 @@ struct DirectoryCacheState {
   std::function<bool(const std::string&)> rootWritable;
 
   // The run.
-  bool listed = false;           // the start directory is known to be in its drive's cache
-  std::uint8_t attempts = 0;     // rescans asked for since the last reset
-  std::uint8_t completed = 0;    // rescans finished since the last reset
+  bool listed = false;                 // the start directory is known to be in its drive's cache
+  std::uint8_t attempts = 0;           // rescans asked for since the last reset
+  std::uint8_t completed = 0;          // rescans finished since the last reset
   std::shared_ptr<char[]> readBuffer;  // held while set
-  CacheFile file;                // the search's open cache file
+  CacheFile file;                      // the search's open cache file
 
   bool bufferHeld() const { return readBuffer != nullptr; }
 };

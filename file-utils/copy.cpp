@@ -236,20 +236,50 @@ void printErrorMark(const CopyRun& run) {
 namespace {
 
 // Each program's copy colours: the colour screens' column, then the monochrome screen's.
-constexpr CopyColours kKlonColour{.error = 0xCF, .alert = 0x5F, .duplicate = 0x2F, .name = 0x2F,
-                                  .question = 0x0E, .path = 0x0E, .label = 0x0A, .count = 0x0B,
-                                  .files = 0x0E, .totalLabel = 0x0B, .warning = 0x4F};
-constexpr CopyColours kKlonMonochrome{.error = 0x07, .alert = 0x07, .duplicate = 0x07,
-                                      .name = 0x2F, .question = 0x0E, .path = 0x0E,
-                                      .label = 0x07, .count = 0x07, .files = 0x70,
-                                      .totalLabel = 0x07, .warning = 0x4F};
-constexpr CopyColours kTrax1Colour{.error = 0xCF, .alert = 0x5F, .duplicate = 0x4E, .name = 0x4B,
-                                   .question = 0x1F, .path = 0x0E, .label = 0x0A, .count = 0x0B,
-                                   .files = 0x0B, .totalLabel = 0x0A, .warning = 0x4F};
-constexpr CopyColours kTrax1Monochrome{.error = 0x07, .alert = 0x07, .duplicate = 0x07,
-                                       .name = 0x07, .question = 0x1F, .path = 0x0E,
-                                       .label = 0x07, .count = 0x0B, .files = 0x0B,
-                                       .totalLabel = 0x07, .warning = 0x07};
+constexpr CopyColours kKlonColour{.error = 0xCF,
+                                  .alert = 0x5F,
+                                  .duplicate = 0x2F,
+                                  .name = 0x2F,
+                                  .question = 0x0E,
+                                  .path = 0x0E,
+                                  .label = 0x0A,
+                                  .count = 0x0B,
+                                  .files = 0x0E,
+                                  .totalLabel = 0x0B,
+                                  .warning = 0x4F};
+constexpr CopyColours kKlonMonochrome{.error = 0x07,
+                                      .alert = 0x07,
+                                      .duplicate = 0x07,
+                                      .name = 0x2F,
+                                      .question = 0x0E,
+                                      .path = 0x0E,
+                                      .label = 0x07,
+                                      .count = 0x07,
+                                      .files = 0x70,
+                                      .totalLabel = 0x07,
+                                      .warning = 0x4F};
+constexpr CopyColours kTrax1Colour{.error = 0xCF,
+                                   .alert = 0x5F,
+                                   .duplicate = 0x4E,
+                                   .name = 0x4B,
+                                   .question = 0x1F,
+                                   .path = 0x0E,
+                                   .label = 0x0A,
+                                   .count = 0x0B,
+                                   .files = 0x0B,
+                                   .totalLabel = 0x0A,
+                                   .warning = 0x4F};
+constexpr CopyColours kTrax1Monochrome{.error = 0x07,
+                                       .alert = 0x07,
+                                       .duplicate = 0x07,
+                                       .name = 0x07,
+                                       .question = 0x1F,
+                                       .path = 0x0E,
+                                       .label = 0x07,
+                                       .count = 0x0B,
+                                       .files = 0x0B,
+                                       .totalLabel = 0x07,
+                                       .warning = 0x07};
 
 CopyColours withUserColour(CopyColours colours, std::uint8_t userColour) {
   colours.user = userColour;

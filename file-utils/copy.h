@@ -65,10 +65,10 @@ CopyColours trax1CopyColours(std::uint8_t userColour, bool monochrome);
 struct CopyRun {
   CopyProgram program = CopyProgram::Klon;
   CopyColours colours;
-  bool all = false;                // the question was answered A
-  std::uint32_t filesCopied = 0;   // files copied (klon) or moved (trax1)
+  bool all = false;               // the question was answered A
+  std::uint32_t filesCopied = 0;  // files copied (klon) or moved (trax1)
   std::uint64_t totalBytes = 0;
-  std::vector<char> buffer;        // kCopyChunkBytes once allocated
+  std::vector<char> buffer;  // kCopyChunkBytes once allocated
 };
 
 // 0, or -1 when the memory is not there. The buffer is zeroed.
@@ -78,15 +78,15 @@ void freeCopyBuffer(CopyRun& run);
 // Results of copyOneFile, copyFileData and moveAcrossDrives.
 enum CopyResult : int {
   kCopyDone = 0,
-  kCopyCancel = 2,        // the question was answered C (or the input ended): totals, end
-  kCopySkip = 3,          // N, or the existing destination cannot be replaced ("Cannot copy ")
-  kCopySameFile = 10,     // both paths name one file; nothing was written, nothing asked
-  kCopyOpenFailed = 11,   // the source could not be opened or read (or changed while it was
-                          // copied), or the destination not created; one error line is
-                          // written ("Unable to open file ", "Unable to read file " or
-                          // "Unable to create file " and the path), the destination is as it was
-  kCopyDiskFull = 12,     // a write, flush, close or the final rename failed; the disk-full
-                          // line is written, the destination is as it was
+  kCopyCancel = 2,       // the question was answered C (or the input ended): totals, end
+  kCopySkip = 3,         // N, or the existing destination cannot be replaced ("Cannot copy ")
+  kCopySameFile = 10,    // both paths name one file; nothing was written, nothing asked
+  kCopyOpenFailed = 11,  // the source could not be opened or read (or changed while it was
+                         // copied), or the destination not created; one error line is
+                         // written ("Unable to open file ", "Unable to read file " or
+                         // "Unable to create file " and the path), the destination is as it was
+  kCopyDiskFull = 12,    // a write, flush, close or the final rename failed; the disk-full
+                         // line is written, the destination is as it was
 };
 
 // The code the run ends with after kCopyOpenFailed (klon 2, trax1 1) or kCopyDiskFull (-1);
@@ -108,42 +108,42 @@ enum CopyResult : int {
 //   each "*" the rest of that part (LETTER.TXT to *.BAK gives LETTER.BAK, to X*.* XETTER.TXT).
 // A name that comes out as the found name in upper case keeps the found name's case. The
 // result never holds "*" or "?": empty when no such name can be made.
-[[nodiscard]]
-std::string destinationNameFor(std::string_view sourcePattern, std::string_view foundName,
-                               std::string_view destinationPattern);
+[[nodiscard]] std::string destinationNameFor(std::string_view sourcePattern,
+                                             std::string_view foundName,
+                                             std::string_view destinationPattern);
 
 // The overwrite question, asked when the destination exists. With run.all set the answer is
 // Yes at once, without a word. A sets run.all and answers Yes; C (and the end of input) writes
 // "*****aborted*****" and answers Cancel; other keys write "*****error*****" and ask again.
 enum class OverwriteAnswer { Yes, No, Cancel };
 [[nodiscard]] OverwriteAnswer askOverwrite(CopyRun& run, const std::string& foundName,
-                             const std::string& destinationDirectory);
+                                           const std::string& destinationDirectory);
 
 // klon: copies source to destination, asking first when the destination exists (foundName
 // and destinationDirectory "D:\DIR\" go into the question). Yes replaces the old file safely
 // (there is no "copy again" round: the old file is never deleted first). kCopyDone,
 // kCopyCancel, kCopySkip, kCopySameFile, kCopyOpenFailed or kCopyDiskFull. copiedBytes, when
 // given, receives the length copied.
-[[nodiscard]]
-int copyOneFile(CopyRun& run, const std::string& source, const std::string& destination,
-                const std::string& foundName, const std::string& destinationDirectory,
-                std::uint64_t* copiedBytes = nullptr);
+[[nodiscard]] int copyOneFile(CopyRun& run, const std::string& source,
+                              const std::string& destination, const std::string& foundName,
+                              const std::string& destinationDirectory,
+                              std::uint64_t* copiedBytes = nullptr);
 
 // trax1: the copy alone; an existing destination is replaced without a question (and the
 // new file flushed first, as every replace is; a new name is not flushed, so a caller that
 // deletes the source afterwards goes through moveAcrossDrives).
 // kCopyDone, kCopySameFile, kCopyOpenFailed or kCopyDiskFull.
-[[nodiscard]]
-int copyFileData(CopyRun& run, const std::string& source, const std::string& destination,
-                 std::uint64_t* copiedBytes = nullptr);
+[[nodiscard]] int copyFileData(CopyRun& run, const std::string& source,
+                               const std::string& destination,
+                               std::uint64_t* copiedBytes = nullptr);
 
 // trax1's move to another drive: the progress line, copyFileData's copy (here always flushed
 // to the disk before its rename), the result line (counters and total updated), then the
 // source deleted, only once the new file is complete, its length checked, flushed, closed and
 // in place ("Unable to delete old file " when that fails, and the run goes on), and the
 // chirp. kCopyDone, or copyFileData's failure with the source untouched.
-[[nodiscard]]
-int moveAcrossDrives(CopyRun& run, const std::string& source, const std::string& destination);
+[[nodiscard]] int moveAcrossDrives(CopyRun& run, const std::string& source,
+                                   const std::string& destination);
 
 // The count right-aligned to end before column 65, with thousands commas, then " bytes "; on
 // the next line (same column) when it would pass column 78.

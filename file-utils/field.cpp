@@ -35,8 +35,10 @@ void eraseLeft(std::uint8_t attribute) {
 }
 
 char applyCase(char c, char caseMode) {
-  if ((caseMode == 'U' || caseMode == 'u') && c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
-  if ((caseMode == 'L' || caseMode == 'l') && c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
+  if ((caseMode == 'U' || caseMode == 'u') && c >= 'a' && c <= 'z')
+    return static_cast<char>(c - 32);
+  if ((caseMode == 'L' || caseMode == 'l') && c >= 'A' && c <= 'Z')
+    return static_cast<char>(c + 32);
   return c;
 }
 
@@ -62,11 +64,8 @@ void editField(int column, int row, std::uint8_t attribute, std::size_t maxLengt
     const char c = static_cast<char>(key.character());
     switch (c) {
       case 0x00:
-      case 0x09:
-        continue;
-      case 0x0D:
-        buffer = std::move(typed);
-        return;
+      case 0x09: continue;
+      case 0x0D: buffer = std::move(typed); return;
       case 0x1B:
         for (; !typed.empty(); typed.pop_back()) eraseLeft(attribute);
         continue;

@@ -21,7 +21,8 @@ std::string withoutTrailingBackslash(const std::string& path) {
 }  // namespace
 
 int dirFindFirst(const std::string& pattern, FindRecord& record, std::uint16_t attribute) {
-  const host::DosError error = dos().findFirst(withoutTrailingBackslash(pattern), attribute, record);
+  const host::DosError error =
+      dos().findFirst(withoutTrailingBackslash(pattern), attribute, record);
   if (error == de::kNone) return 0;
   if (error == de::kNoMoreFiles || error == de::kPathNotFound) {
     gLastError = de::kPathNotFound;

@@ -17,8 +17,8 @@ using FindRecord = host::FindRecord;
 
 // 0 found (the record filled); 1 no match or the directory is not found; -1 any other
 // failure.
-[[nodiscard]]
-int dirFindFirst(const std::string& pattern, FindRecord& record, std::uint16_t attribute);
+[[nodiscard]] int dirFindFirst(const std::string& pattern, FindRecord& record,
+                               std::uint16_t attribute);
 // 0 found; 1 no more entries; -1 any other failure.
 [[nodiscard]] int dirFindNext(FindRecord& record);
 

@@ -344,8 +344,8 @@ void videoInit() {
     gVideo.cursorColumn = gVideo.cursorRow = 0;
   }
 
-  const std::uint16_t physical = static_cast<std::uint16_t>((cursor.startLine % 32) << 8 |
-                                                            (cursor.endLine % 32));
+  const std::uint16_t physical =
+      static_cast<std::uint16_t>((cursor.startLine % 32) << 8 | (cursor.endLine % 32));
   if (physicalFor(old.logicalShape) != physical) gVideo.logicalShape = logicalFor(physical);
 
   computeVisibleSize();
@@ -379,18 +379,14 @@ void putString(std::string_view text) {
         updateHardwareCursor();
         scr().teletype(0x07, v.activePage);
         continue;
-      case 0x08:
-        --v.cursorColumn;
-        break;
+      case 0x08: --v.cursorColumn; break;
       case 0x0A:
         if (v.cursorRow == v.visibleRows - 1)
           scrollWindowUp(1);
         else
           ++v.cursorRow;
         break;
-      case 0x0D:
-        v.cursorColumn = 0;
-        break;
+      case 0x0D: v.cursorColumn = 0; break;
       default:
         if (v.cellOffset != kOutsideWindow) writeCell(c);
         ++v.cursorColumn;
@@ -422,8 +418,8 @@ void setCursorShape(std::uint16_t logicalShape) {
   VideoState& v = gVideo;
   v.logicalShape = logicalShape;
   const AdapterKind kind = v.adapterKind();
-  const bool wantEmulation = logicalShape == kStandardCursor &&
-                             !(kind == kEnhancedGraphicsAdapter && v.cellHeight != 14);
+  const bool wantEmulation =
+      logicalShape == kStandardCursor && !(kind == kEnhancedGraphicsAdapter && v.cellHeight != 14);
   if (kind == kVgaAdapter) {
     if (wantEmulation == v.cursorEmulationOff) {
       scr().setCursorEmulation(wantEmulation ? 0 : 1);
@@ -432,8 +428,7 @@ void setCursorShape(std::uint16_t logicalShape) {
   } else if (kind == kEnhancedGraphicsAdapter) {
     if (wantEmulation == v.cursorEmulationOff) {
       const std::uint8_t control = scr().readByte(0, kEgaControl);
-      scr().writeByte(0, kEgaControl,
-                      wantEmulation ? control & ~1 : control | 1);
+      scr().writeByte(0, kEgaControl, wantEmulation ? control & ~1 : control | 1);
       v.cursorEmulationOff = !wantEmulation;
     }
   } else {

@@ -28,7 +28,7 @@ inline constexpr std::uint8_t kAnalogColourDisplay = 4;
 inline constexpr std::uint8_t kAnalogMonochromeDisplay = 5;
 
 inline constexpr std::uint16_t kStandardCursor = 0xD0E0;  // the logical underline cursor
-inline constexpr std::uint16_t kOutsideWindow = 0xFFFF;    // cell offset off the window
+inline constexpr std::uint16_t kOutsideWindow = 0xFFFF;   // cell offset off the window
 
 struct VideoState {
   std::uint8_t videoMode = 0;  // bit 7 cleared

@@ -175,7 +175,8 @@ MenuAnswer askForLetter(int rescanLine, int lastLine, int& choice) {
     }
     // An extended key (character 0, then its scan code) is one key: its scan code must not
     // pass for a letter (F7 is 41h, "A").
-    const unsigned char c = static_cast<unsigned char>(toUpperChar(static_cast<char>(key.character())));
+    const unsigned char c =
+        static_cast<unsigned char>(toUpperChar(static_cast<char>(key.character())));
     // Control bytes would move the cursor or ring; they show as a blank.
     putString(std::string(1, c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c)));
     hideTextCursor();
@@ -232,8 +233,7 @@ void showImplicitDirectory(std::string_view driveText, std::string& path, int in
   printMessageLine(text, false);
 }
 
-int findDirectory(std::string_view driveText, std::string_view pattern,
-                  std::string_view fileName) {
+int findDirectory(std::string_view driveText, std::string_view pattern, std::string_view fileName) {
   SearchState& s = gSearch;
   DirectoryCacheState& cache = directoryCache();
   CacheFile& file = cache.file;
@@ -280,7 +280,7 @@ int findDirectory(std::string_view driveText, std::string_view pattern,
       return false;
     }
     (void)file.close();
-    (void)removeCacheFile(letter);  // the rescan writes it anew either way
+    (void)removeCacheFile(letter);           // the rescan writes it anew either way
     (void)rebuildDirectoryCache(driveText);  // a failure has ended the run through quit
     return true;
   };

@@ -38,8 +38,8 @@ struct SearchState {
   std::string* command = nullptr;  // the equivalent command, extended by each search
 
   // The run.
-  SearchPhase phase = SearchPhase::From;  // set by the caller before each resolution
-  int calls = 0;                          // searches started this run
+  SearchPhase phase = SearchPhase::From;           // set by the caller before each resolution
+  int calls = 0;                                   // searches started this run
   std::array<std::string, kMaxMatches + 1> slots;  // [1..22]: path lines of the matches
   int chosen = 1;
   int nextLine = 1;  // one more than the lettered lines printed by this search
@@ -58,7 +58,7 @@ const std::string& chosenDirectory();
 // kSearchFileMissing, which the caller reports by the phase: in the FROM phase the source
 // file is missing, in the TO phase the destination cannot be written.
 [[nodiscard]] int findDirectory(std::string_view driveText, std::string_view pattern,
-                  std::string_view fileName);
+                                std::string_view fileName);
 
 // One lettered line of the menu, in the menu colour: kind 2 a match (name line and path
 // line of the record), kind 1 "Rescan directory structure", kind 0 "I changed my mind-return

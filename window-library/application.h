@@ -69,7 +69,7 @@ class CommandList {
 
 class Application : public Group {
  public:
-  Application();  // the whole screen, colour 0
+  Application();            // the whole screen, colour 0
   ~Application() override;  // menu bar, status line, desktop, then the lists
 
   std::unique_ptr<CommandList> hotKeys;           // (key code, command)
@@ -78,7 +78,7 @@ class Application : public Group {
   // ---- Operations added by the application.
   virtual void onIdle();  // the status line follows the current help context
   virtual std::string helpText(HelpContext context);
-  virtual void beep();  // 440 Hz for 3 ticks
+  virtual void beep();                        // 440 Hz for 3 ticks
   virtual std::string defaultHelpText() = 0;  // the program's status text for context 0
 
   // ---- Overridden operations.

@@ -29,8 +29,8 @@ Button::Button(const Rect& bounds, int c, std::string_view titleText, Command cm
       colours(colourSet),
       fontHeight(static_cast<std::int16_t>(ownFontHeight)) {
   setName("Button");
-  options = static_cast<ViewOptions>(options | kOptSelectable | kOptFirstClick | kOptEarly |
-                                     kOptLate);
+  options =
+      static_cast<ViewOptions>(options | kOptSelectable | kOptFirstClick | kOptEarly | kOptLate);
   if (isDefault) options = static_cast<ViewOptions>(options | kOptDefaultButton);
   acceptedEvents = static_cast<std::uint16_t>(acceptedEvents | kEventKey);
 }
@@ -122,8 +122,7 @@ void Button::handleEvent(Event& event) {
         redraw();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-
 #include "host/kit/kit.h"
 #include "window-library/application.h"
 #include "window-library/button.h"
@@ -154,18 +153,18 @@ class CriticalErrorBox::ShowScope {
 };
 
 CriticalErrorBox::CriticalErrorBox() {
-  auto dialog = std::make_unique<Dialog>(1, 1, 400, 150, kDialogColour, "Error",
-                                         kDialogFrameColours);
+  auto dialog =
+      std::make_unique<Dialog>(1, 1, 400, 150, kDialogColour, "Error", kDialogFrameColours);
   dialog->options = static_cast<ViewOptions>(dialog->options | kOptCenterX | kOptCenterY);
   dialog->windowFlags = 0;
 
   const Rect place(1, 70, 65, 32);
-  std::unique_ptr<Button> ok = std::make_unique<Button>(place, kDialogColour, "~O~K", kCmdOk,
-                                                        kButtonColours, false, 0);
-  std::unique_ptr<Button> cancel = std::make_unique<Button>(
-      place, kDialogColour, "~C~ancel", kCmdCancel, kButtonColours, false, 0);
-  std::unique_ptr<Button> retry = std::make_unique<Button>(
-      place, kDialogColour, "~R~etry", kCmdRetry, kButtonColours, false, 0);
+  std::unique_ptr<Button> ok =
+      std::make_unique<Button>(place, kDialogColour, "~O~K", kCmdOk, kButtonColours, false, 0);
+  std::unique_ptr<Button> cancel = std::make_unique<Button>(place, kDialogColour, "~C~ancel",
+                                                            kCmdCancel, kButtonColours, false, 0);
+  std::unique_ptr<Button> retry = std::make_unique<Button>(place, kDialogColour, "~R~etry",
+                                                           kCmdRetry, kButtonColours, false, 0);
 
   auto line = std::make_unique<FramedTextView>(Rect(1, 16, 384, 32), 0, 1, 15, 10, "", 2, 2, 0);
   line->options = static_cast<ViewOptions>(line->options | kOptCenterX);

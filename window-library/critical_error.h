@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "window-library/view.h"
 #include "host/dos/dos.h"
+#include "window-library/view.h"
 
 namespace host {
 struct CriticalError;
@@ -98,8 +98,8 @@ class CriticalErrorBox {
 
   // Each returns 1 and changes nothing for an index outside 0 to 2 or a result outside 0 to
   // 3, else sets the mode and returns 0.
-  int setTwoButtons(std::uint16_t firstIndex, std::uint16_t firstResult,
-                    std::uint16_t secondIndex, std::uint16_t secondResult);
+  int setTwoButtons(std::uint16_t firstIndex, std::uint16_t firstResult, std::uint16_t secondIndex,
+                    std::uint16_t secondResult);
   int setOneButton(std::uint16_t index, std::uint16_t result);
   int setNoDialog(std::uint16_t result);
   // So a caller can put the configuration back with the setters afterwards.

@@ -263,9 +263,8 @@ void MouseDriver::setup() {
   const int buttons = pc().mouse().reset();
   if (buttons == 0) return;
   buttons_ = buttons;
-  pc().mouse().setEventHandler(0x7E, [](const host::MouseCallbackArgs& args) {
-    mouseInterrupt(args);
-  });
+  pc().mouse().setEventHandler(0x7E,
+                               [](const host::MouseCallbackArgs& args) { mouseInterrupt(args); });
 }
 
 void MouseDriver::reset() {
@@ -312,7 +311,8 @@ Point mousePosition() {
 }
 
 void setPointerShape(int hotX, int hotY, const std::uint16_t* masks, bool remember) {
-  if (gMouseDriver != nullptr) gMouseDriver->setShape(MouseDriver::Shape{hotX, hotY, masks}, remember);
+  if (gMouseDriver != nullptr)
+    gMouseDriver->setShape(MouseDriver::Shape{hotX, hotY, masks}, remember);
 }
 
 void restoreDefaultPointer() {

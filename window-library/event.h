@@ -138,9 +138,9 @@ void removeInputHooks();
 
 // The library's keyboard wrapper: every BIOS keyboard call of the library and of the program
 // goes through these, so the timer hook never polls the BIOS while one is in progress.
-bool biosKeyWaiting();         // function 1
-std::uint16_t biosReadKey();   // function 0 (waits for a key)
-std::uint8_t biosShiftFlags(); // function 2, low byte
+bool biosKeyWaiting();          // function 1
+std::uint16_t biosReadKey();    // function 0 (waits for a key)
+std::uint8_t biosShiftFlags();  // function 2, low byte
 
 class MouseDriver {
  public:

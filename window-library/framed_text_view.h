@@ -13,9 +13,8 @@ class FramedTextView : public TextView {
  public:
   // The bevel's colour pair is kept in the text view's spare colours (colour2 is A, colour3
   // is B). Style 1 puts A on the top and left edges, any other style B.
-  FramedTextView(const Rect& bounds, int textColour, int colour, int bevelColourA,
-                 int bevelColourB, std::string_view text, int bevelStyle, int bevelWidth,
-                 int fontHeight);
+  FramedTextView(const Rect& bounds, int textColour, int colour, int bevelColourA, int bevelColourB,
+                 std::string_view text, int bevelStyle, int bevelWidth, int fontHeight);
 
   std::int16_t bevelStyle = 0;
   std::int16_t bevelWidth = 0;

@@ -11,7 +11,8 @@ struct Point {
 
   constexpr Point() = default;
   // Plain ints are taken as they come and kept as 16-bit pixels, as the screen is.
-  constexpr Point(int px, int py) : x(static_cast<std::int16_t>(px)), y(static_cast<std::int16_t>(py)) {}
+  constexpr Point(int px, int py)
+      : x(static_cast<std::int16_t>(px)), y(static_cast<std::int16_t>(py)) {}
 
   bool operator==(const Point&) const = default;
   Point operator-(const Point& o) const { return Point(x - o.x, y - o.y); }

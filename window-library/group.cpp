@@ -38,8 +38,10 @@ void Group::insert(View* view) {
   if (last != nullptr) last->next = view;
   if (first == nullptr) first = view;
   last = view;
-  if (view->options & kOptCenterX) view->origin.x = static_cast<std::int16_t>((size.x - view->size.x) >> 1);
-  if (view->options & kOptCenterY) view->origin.y = static_cast<std::int16_t>((size.y - view->size.y) >> 1);
+  if (view->options & kOptCenterX)
+    view->origin.x = static_cast<std::int16_t>((size.x - view->size.x) >> 1);
+  if (view->options & kOptCenterY)
+    view->origin.y = static_cast<std::int16_t>((size.y - view->size.y) >> 1);
   if (view->options & kOptSelectable) makeCurrent(view, kCurrentNormal);
   const bool visible = (state & kStateVisible) != 0;
   view->setState(kStateVisible, visible, true);
@@ -237,8 +239,7 @@ std::uint16_t Group::run() {
 
 void Group::deliver(View* child, Event& event) {
   if (child == nullptr) return;
-  if ((child->state & kStateDisabled) &&
-      (event.what & (kEventKey | kEventCommand | kEventMouse)))
+  if ((child->state & kStateDisabled) && (event.what & (kEventKey | kEventCommand | kEventMouse)))
     return;
   if (dispatchStage == kStageEarly && !(child->options & kOptEarly)) return;
   if (dispatchStage == kStageLate && !(child->options & kOptLate)) return;

@@ -147,8 +147,7 @@ void copyToScreen(const Rect& clip, int sx1, int sy1, int sx2, int sy2, int dx, 
   kit.setActivePage(activePage);
 
   if (sx1 + lead <= sx2 - trail)
-    kit.transfer(sx1 + lead, sx2 - trail, sy1, sy2, dx + lead, dy2, sourcePage,
-                 destinationPage);
+    kit.transfer(sx1 + lead, sx2 - trail, sy1, sy2, dx + lead, dy2, sourcePage, destinationPage);
 }
 
 }  // namespace winlib

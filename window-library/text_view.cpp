@@ -10,8 +10,8 @@ namespace winlib {
 
 // ---- TextView ------------------------------------------------------------------------
 
-TextView::TextView(const Rect& bounds, int textColourIndex, int colourIndex,
-                   std::string_view line, int fontHeightPixels)
+TextView::TextView(const Rect& bounds, int textColourIndex, int colourIndex, std::string_view line,
+                   int fontHeightPixels)
     : View(bounds.x1, bounds.y1, bounds.x2, bounds.y2, colourIndex),
       textColour(static_cast<std::uint16_t>(textColourIndex)),
       colour2(static_cast<std::uint16_t>(textColourIndex)),

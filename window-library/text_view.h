@@ -14,8 +14,7 @@ namespace winlib {
 class TextView : public View {
  public:
   // bounds: x, y, width, height. fontHeight 0 draws with the screen's row height.
-  TextView(const Rect& bounds, int textColour, int colour, std::string_view text,
-           int fontHeight);
+  TextView(const Rect& bounds, int textColour, int colour, std::string_view text, int fontHeight);
 
   std::uint16_t textColour = 0;
   std::uint16_t colour2 = 0;  // both set to the text colour; kept for views built on this one

@@ -14,12 +14,12 @@ View* gModalView = nullptr;
 
 namespace {
 
-constexpr std::uint16_t kLeftButton = 1;          // button-state bit
-constexpr std::uint16_t kLeftPressBit = 2;        // condition bits of a mouse event
+constexpr std::uint16_t kLeftButton = 1;    // button-state bit
+constexpr std::uint16_t kLeftPressBit = 2;  // condition bits of a mouse event
 constexpr std::uint16_t kLeftReleaseBit = 4;
 constexpr std::uint16_t kKeyEsc = 0x011B;
 constexpr std::uint16_t kKeyEnter = 0x1C0D;
-constexpr std::uint8_t kShiftBits = 0x03;         // either Shift
+constexpr std::uint8_t kShiftBits = 0x03;  // either Shift
 constexpr std::uint8_t kCtrlBit = 0x04;
 
 // The pointer range and mickey ratio belong to the driver; without a mouse in use they are
@@ -36,7 +36,9 @@ Point screenOriginOf(View& view) {
 }  // namespace
 
 View::View(int x, int y, int width, int height, int c)
-    : origin(x, y), size(width - 1, height - 1), colour(static_cast<std::uint16_t>(c)),
+    : origin(x, y),
+      size(width - 1, height - 1),
+      colour(static_cast<std::uint16_t>(c)),
       name("View") {}
 
 View::~View() = default;
@@ -172,12 +174,14 @@ void View::drag(Event event, std::uint16_t mode) {
       const int sideStep = (shifts & kCtrlBit) ? 5 : 1;
       int dx = 0, dy = 0;
       switch (scan) {
-        case 0x48: dy = -1; break;              // Up
-        case 0x49: dy = -5; break;              // PgUp
-        case 0x50: dy = 1; break;               // Down
-        case 0x51: dy = 5; break;               // PgDn
-        case 0x4B: case 0x73: dx = -sideStep; break;  // Left, Ctrl-Left
-        case 0x4D: case 0x74: dx = sideStep; break;   // Right, Ctrl-Right
+        case 0x48: dy = -1; break;  // Up
+        case 0x49: dy = -5; break;  // PgUp
+        case 0x50: dy = 1; break;   // Down
+        case 0x51: dy = 5; break;   // PgDn
+        case 0x4B:
+        case 0x73: dx = -sideStep; break;  // Left, Ctrl-Left
+        case 0x4D:
+        case 0x74: dx = sideStep; break;  // Right, Ctrl-Right
         default: break;
       }
       if (dx != 0 || dy != 0) {
@@ -385,8 +389,8 @@ void destroyView(View* view) {
   delete view;
 }
 
-void copyToScreen(View* view, int sx1, int sy1, int sx2, int sy2, int dx, int dy,
-                  int sourcePage, int destinationPage) {
+void copyToScreen(View* view, int sx1, int sy1, int sx2, int sy2, int dx, int dy, int sourcePage,
+                  int destinationPage) {
   const Rect clip = view != nullptr ? view->clip : Rect(0, 0, gMaxX, gMaxY);
   copyToScreen(clip, sx1, sy1, sx2, sy2, dx, dy, sourcePage, destinationPage);
 }
@@ -411,8 +415,8 @@ Composer::Composer(View& view, int fontHeight, bool paintBackground) : view_(vie
 Composer::~Composer() {
   host::Kit& kit = host::kit();
   view_.applyClip();
-  copyToScreen(&view_, screen_.x, 0, screen_.x + view_.size.x, view_.size.y, screen_.x,
-               screen_.y, 1, 0);
+  copyToScreen(&view_, screen_.x, 0, screen_.x + view_.size.x, view_.size.y, screen_.x, screen_.y,
+               1, 0);
   kit.setActivePage(0);
   if (ownFont_) setFontHeight(gRowHeight);
   kit.setColor(savedColour_);

@@ -40,8 +40,8 @@ inline constexpr ViewState kStateClosing = 0x8000;   // a drive button group bei
 inline constexpr ViewOptions kOptSelectable = 0x0001;     // can become current by a click or Tab
 inline constexpr ViewOptions kOptFirstClick = 0x0002;     // the selecting click is handled too
 inline constexpr ViewOptions kOptRaiseOnSelect = 0x0004;  // selecting brings it to the front
-inline constexpr ViewOptions kOptEarly = 0x0008;   // sees keys and commands before the current view
-inline constexpr ViewOptions kOptLate = 0x0010;    // ... and after it
+inline constexpr ViewOptions kOptEarly = 0x0008;  // sees keys and commands before the current view
+inline constexpr ViewOptions kOptLate = 0x0010;   // ... and after it
 inline constexpr ViewOptions kOptDefaultButton = 0x0020;  // the default button of its client
 inline constexpr ViewOptions kOptCenterX = 0x0100;        // centred horizontally when inserted
 inline constexpr ViewOptions kOptCenterY = 0x0200;        // centred vertically when inserted
@@ -101,17 +101,17 @@ class View {
   Point size;         // width - 1, height - 1: the last x and y in the view's own coordinates
   Point sizeReserve;  // taken off the owner's size when a resize is checked
   std::uint16_t colour = 0;
-  View* next = nullptr;   // the sibling above
-  View* prev = nullptr;   // the sibling below
+  View* next = nullptr;  // the sibling above
+  View* prev = nullptr;  // the sibling below
   Group* owner = nullptr;
   ViewState state = 0;
   ViewOptions options = 0;
   Rect clip{0, 0, 0, 0};  // screen coordinates, inclusive corners; recomputed before drawing
   std::string name;
-  HelpContext storedHelpContext = 0;  // what helpContext() reports outside a drag
-  AxisFlags growWithOwner;  // resized by the owner's size change
-  AxisFlags moveWithOwner;  // moved by the owner's size change
-  std::uint16_t dragMode = 0;  // kDragMove / kDragResize, for windows
+  HelpContext storedHelpContext = 0;    // what helpContext() reports outside a drag
+  AxisFlags growWithOwner;              // resized by the owner's size change
+  AxisFlags moveWithOwner;              // moved by the owner's size change
+  std::uint16_t dragMode = 0;           // kDragMove / kDragResize, for windows
   std::uint16_t acceptedEvents = 0x1E;  // kinds the view takes (command, mouse, 8, broadcast)
 
   void setHelpContext(HelpContext context) { storedHelpContext = context; }
@@ -142,8 +142,8 @@ class View {
   virtual Point toScreen(Point p);
   virtual Point ownerPointToScreen(Point p);
   virtual Point toLocal(Point p);
-  virtual std::uint16_t run();  // 0; a group runs its event loop
-  virtual void consumeEvent(Event& event);  // kind 0, info pointer = this view
+  virtual std::uint16_t run();                 // 0; a group runs its event loop
+  virtual void consumeEvent(Event& event);     // kind 0, info pointer = this view
   virtual void postEvent(const Event& event);  // up to the owner; the application queues it
   virtual void select();
   virtual void handleEvent(Event& event);
@@ -182,8 +182,8 @@ void destroyView(View* view);
 
 // The copy of a rectangle composed on sourcePage to destinationPage at (dx, dy), clipped to
 // the screen and to the view's clip rectangle.
-void copyToScreen(View* view, int sx1, int sy1, int sx2, int sy2, int dx, int dy,
-                  int sourcePage, int destinationPage);
+void copyToScreen(View* view, int sx1, int sy1, int sx2, int sy2, int dx, int dy, int sourcePage,
+                  int destinationPage);
 
 // The drawing protocol of a composing view. Made at the start of its draw(): fills the view's
 // background on page 0 (unless told not to), hides the pointer, selects the view's own font,

@@ -60,24 +60,18 @@ Window::Window(int x, int y, int width, int height, int c, std::string_view titl
   client->options = static_cast<ViewOptions>(client->options | kOptCenterX);
   Group::insert(client);
   frameHeight = static_cast<std::int16_t>(size.y - client->size.y);
-  options = static_cast<ViewOptions>(options | kOptSelectable | kOptFirstClick |
-                                     kOptRaiseOnSelect);
+  options = static_cast<ViewOptions>(options | kOptSelectable | kOptFirstClick | kOptRaiseOnSelect);
 }
 
 Window::~Window() = default;
 
-Frame* Window::createFrame(int x, int y, int width, int height,
-                           const FrameColours& frameColours) {
+Frame* Window::createFrame(int x, int y, int width, int height, const FrameColours& frameColours) {
   return new Frame(Rect(x, y, width, height), colour, 3, frameColours);
 }
 
-Client* Window::createClient() {
-  return new Client(6, 33, size.x - 12, size.y - 39, colour);
-}
+Client* Window::createClient() { return new Client(6, 33, size.x - 12, size.y - 39, colour); }
 
-Rect Window::clientBounds() {
-  return client != nullptr ? client->boundsRect() : Rect(0, 0, 0, 0);
-}
+Rect Window::clientBounds() { return client != nullptr ? client->boundsRect() : Rect(0, 0, 0, 0); }
 
 void Window::insert(View* view) {
   if (client != nullptr) client->insert(view);
@@ -156,8 +150,7 @@ void Window::handleEvent(Event& event) {
         zoom();
         consumeEvent(event);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -198,8 +191,7 @@ void Dialog::handleEvent(Event& event) {
           consumeEvent(event);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

@@ -50,8 +50,7 @@ class Window : public Group {
   // ---- Operations added by windows.
   virtual void close();  // destroys the window; the former owner redraws
   virtual Rect clientBounds();
-  virtual Frame* createFrame(int x, int y, int width, int height,
-                             const FrameColours& frameColours);
+  virtual Frame* createFrame(int x, int y, int width, int height, const FrameColours& frameColours);
   virtual Client* createClient();
   virtual void zoom();
 

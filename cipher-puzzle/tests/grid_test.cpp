@@ -201,8 +201,8 @@ TEST_F(GridTest, ShortCodesDrawLinesWithoutShading) {
     host::kit().setDacs(12, 3, marker);
     drawGrid(kGridTriangle, c.code);
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(h.vga().dac(12 + i), (host::Rgb6{marker[3 * i], marker[3 * i + 1],
-                                                 marker[3 * i + 2]}))
+      EXPECT_EQ(h.vga().dac(12 + i),
+                (host::Rgb6{marker[3 * i], marker[3 * i + 1], marker[3 * i + 2]}))
           << c.code;
     int shaded = 0, lines = 0;
     for (int y = top; y < top + GridWindow::kHeight; ++y)
@@ -290,26 +290,29 @@ TEST_P(GridShading, ShadesExactlyWhatTheLinesCloseOff) {
 }
 
 const ShadeCase kShadeCases[] = {
-        // The path is open: three dots not in line enclose nothing until the code comes back
-        // to its first letter, and then the triangle between them is shaded.
-        ShadeCase{"TriangleANROpen", kGridTriangle, "ANR", {}, {{294, 217}, {150, 300}}},
-        ShadeCase{"TriangleANRA", kGridTriangle, "ANRA", {{294, 217}}, {{150, 300}, {400, 100}}},
-        // Three dots along the square's top: two collinear lines close off nothing.
-        ShadeCase{"SquareABC", kGridSquare, "ABC", {}, {{100, 100}, {60, 30}}},
-        // A closed triangle with a diagonal side: the fill must not slip through its steps.
-        ShadeCase{"SquareANHA", kGridSquare, "ANHA", {{221, 119}, {300, 40}},
-                  {{100, 250}, {40, 300}}},
-        // A bow tie: both halves shaded, the open triangles above and below not.
-        ShadeCase{"SquareANHUA", kGridSquare, "ANHUA", {{67, 170}, {273, 170}},
-                  {{170, 68}, {170, 272}}},
-        // A pentagram: its five points and its centre, however often they are enclosed.
-        ShadeCase{"CirclePentagram", kGridCircle, "AKUFPA", {{169, 170}, {169, 50}},
-                  {{240, 66}, {60, 60}, {169, 5}}},
+    // The path is open: three dots not in line enclose nothing until the code comes back
+    // to its first letter, and then the triangle between them is shaded.
+    ShadeCase{"TriangleANROpen", kGridTriangle, "ANR", {}, {{294, 217}, {150, 300}}},
+    ShadeCase{"TriangleANRA", kGridTriangle, "ANRA", {{294, 217}}, {{150, 300}, {400, 100}}},
+    // Three dots along the square's top: two collinear lines close off nothing.
+    ShadeCase{"SquareABC", kGridSquare, "ABC", {}, {{100, 100}, {60, 30}}},
+    // A closed triangle with a diagonal side: the fill must not slip through its steps.
+    ShadeCase{"SquareANHA", kGridSquare, "ANHA", {{221, 119}, {300, 40}}, {{100, 250}, {40, 300}}},
+    // A bow tie: both halves shaded, the open triangles above and below not.
+    ShadeCase{
+        "SquareANHUA", kGridSquare, "ANHUA", {{67, 170}, {273, 170}}, {{170, 68}, {170, 272}}},
+    // A pentagram: its five points and its centre, however often they are enclosed.
+    ShadeCase{"CirclePentagram",
+              kGridCircle,
+              "AKUFPA",
+              {{169, 170}, {169, 50}},
+              {{240, 66}, {60, 60}, {169, 5}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, GridShading, ::testing::ValuesIn(kShadeCases),
-    [](const ::testing::TestParamInfo<ShadeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, GridShading, ::testing::ValuesIn(kShadeCases),
+                         [](const ::testing::TestParamInfo<ShadeCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Every hide of the pointer in the grid's drawing has its show: drawn again and again, the
 // pointer neither stays hidden nor climbs out of the program's reach.

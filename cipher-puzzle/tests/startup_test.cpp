@@ -126,9 +126,7 @@ TEST(DosVersion, IsWhatTheCurrentDosReports) {
   EXPECT_EQ(dosVersion().minor, 22);
 }
 
-TEST(DosVersion, WithoutADosTheCheckFailsLoudly) {
-  EXPECT_THROW(dosVersion(), std::logic_error);
-}
+TEST(DosVersion, WithoutADosTheCheckFailsLoudly) { EXPECT_THROW(dosVersion(), std::logic_error); }
 
 // Switches are whole words in any case; unknown arguments are passed over.
 TEST_F(StartupTest, SwitchesThatSetAFlag) {
@@ -144,8 +142,11 @@ TEST_F(StartupTest, TextSwitchesEndTheProgramBeforeAnyScreen) {
   struct Case {
     const char* arg;
     std::uint16_t message;
-  } cases[] = {{"/ver", kExitVersion},  {"/VER", kExitVersion},          {"/?", kExitUsage},
-               {"/h", kExitUsage},      {"/QVLVER", kExitLibraryVersion}};
+  } cases[] = {{"/ver", kExitVersion},
+               {"/VER", kExitVersion},
+               {"/?", kExitUsage},
+               {"/h", kExitUsage},
+               {"/QVLVER", kExitLibraryVersion}};
   for (const Case& c : cases) {
     resetStartupGlobals();
     // An unknown argument and /V before it change nothing.
@@ -162,8 +163,10 @@ TEST_F(StartupTest, DosOlderThan330IsRefused) {
     const char* version;
     int code;
     std::uint16_t message;
-  } cases[] = {{"3.20", 1, kExitDosTooOld}, {"2.11", 1, kExitDosTooOld},
-               {"3.30", 0, kExitVersion},   {"6.22", 0, kExitVersion}};
+  } cases[] = {{"3.20", 1, kExitDosTooOld},
+               {"2.11", 1, kExitDosTooOld},
+               {"3.30", 0, kExitVersion},
+               {"6.22", 0, kExitVersion}};
   for (const Case& c : cases) {
     resetStartupGlobals();
     host::DosVersion version;
@@ -190,8 +193,7 @@ TEST_F(StartupTest, RunsUntilAltXInMode18WithItsPalette) {
   ASSERT_TRUE(sample.has_value());
   EXPECT_EQ(sample->mode, 18);
   for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(sample->dacs[i], (host::Rgb6{gPalette[i][0], gPalette[i][1], gPalette[i][2]}))
-        << i;
+    EXPECT_EQ(sample->dacs[i], (host::Rgb6{gPalette[i][0], gPalette[i][1], gPalette[i][2]})) << i;
   EXPECT_EQ(sample->desktopPixel, 2);
   EXPECT_EQ(sample->statusPixel, 3);
   EXPECT_TRUE(sample->valid);

@@ -206,14 +206,14 @@ std::vector<std::size_t> evenly(std::size_t piece, std::size_t total) {
   return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, RequestPatternTest,
-    ::testing::Values(RequestCase{"crossmere_pictures", crossmereRequests()},
-                      RequestCase{"one_piece", {42272}},
-                      RequestCase{"single_bytes", evenly(1, 42272)},
-                      RequestCase{"longest_match_less_one", evenly(59, 42272)},
-                      RequestCase{"longest_match_plus_one", evenly(61, 42272)}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Patterns, RequestPatternTest,
+                         ::testing::Values(RequestCase{"crossmere_pictures", crossmereRequests()},
+                                           RequestCase{"one_piece", {42272}},
+                                           RequestCase{"single_bytes", evenly(1, 42272)},
+                                           RequestCase{"longest_match_less_one", evenly(59, 42272)},
+                                           RequestCase{"longest_match_plus_one",
+                                                       evenly(61, 42272)}),
+                         [](const auto& info) { return info.param.name; });
 
 // Literals "abcdefghij", a match of 10 at distance 10, literal 'Z': 21 bytes in 12 symbols.
 Bytes tenAndTen() {
@@ -263,18 +263,17 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, SpillTest,
     ::testing::Values(
         // The match's last 5 bytes wait in the spill and come first next time.
-        SpillCase{"ending_inside_a_match",
-                  {{15, "abcdefghijabcde", 5, 20}, {6, "fghijZ", 0, 21}}},
+        SpillCase{"ending_inside_a_match", {{15, "abcdefghijabcde", 5, 20}, {6, "fghijZ", 0, 21}}},
         // Served from the spill alone: nothing more is decoded, not even at its exact size.
-        SpillCase{"smaller_than_the_spill",
-                  {{11, "abcdefghija", 9, 20}, {3, "bcd", 6, 20}, {6, "efghij", 0, 20},
-                   {1, "Z", 0, 21}}},
+        SpillCase{
+            "smaller_than_the_spill",
+            {{11, "abcdefghija", 9, 20}, {3, "bcd", 6, 20}, {6, "efghij", 0, 20}, {1, "Z", 0, 21}}},
         // Ending on the last byte of a literal, then of a match: no spill, 'Z' not decoded.
         SpillCase{"ending_on_a_symbol",
                   {{10, "abcdefghij", 0, 10}, {10, "abcdefghij", 0, 20}, {1, "Z", 0, 21}}},
-        SpillCase{"empty_requests",
-                  {{0, "", 0, 0}, {12, "abcdefghijab", 8, 20}, {0, "", 8, 20},
-                   {9, "cdefghijZ", 0, 21}}}),
+        SpillCase{
+            "empty_requests",
+            {{0, "", 0, 0}, {12, "abcdefghijab", 8, 20}, {0, "", 8, 20}, {9, "cdefghijZ", 0, 21}}}),
     [](const auto& info) { return info.param.name; });
 
 struct OpenCase {
@@ -293,13 +292,13 @@ TEST_P(LzhOpenTest, RefusesWhatCannotHoldAStream) {
   EXPECT_EQ(lzhOpen(reader, source), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LzhOpenTest,
-    ::testing::Values(OpenCase{"all_zero_size", {0, 0, 0, 0, 0xC8, 0x00}, 1},
-                      OpenCase{"empty_file", {}, 1}, OpenCase{"three_bytes", {3, 0, 0}, 1},
-                      OpenCase{"size_only", {3, 0, 0, 0}, 0},
-                      OpenCase{"size_above_16_bits", {0, 0, 1, 0, 0xC8}, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, LzhOpenTest,
+                         ::testing::Values(OpenCase{"all_zero_size", {0, 0, 0, 0, 0xC8, 0x00}, 1},
+                                           OpenCase{"empty_file", {}, 1},
+                                           OpenCase{"three_bytes", {3, 0, 0}, 1},
+                                           OpenCase{"size_only", {3, 0, 0, 0}, 0},
+                                           OpenCase{"size_above_16_bits", {0, 0, 1, 0, 0xC8}, 0}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(LzhReadTest, EndOfFileInsideTheStreamIsNoError) {
   const Bytes text = sample::text(4000);

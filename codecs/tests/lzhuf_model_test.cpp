@@ -153,10 +153,9 @@ TEST(PositionTablesTest, EncoderCodesAreThePrefixesTheDecoderLooksUp) {
     int upper, code, length;
   };
   // Hand-worked first codes of each length: 000, 0010, 01010, 100100, 1100000, 11110000.
-  for (const Known k : {Known{0, 0x00, 3}, Known{1, 0x20, 4}, Known{3, 0x40, 4},
-                        Known{4, 0x50, 5}, Known{11, 0x88, 5}, Known{12, 0x90, 6},
-                        Known{24, 0xC0, 7}, Known{47, 0xEE, 7}, Known{48, 0xF0, 8},
-                        Known{63, 0xFF, 8}}) {
+  for (const Known k : {Known{0, 0x00, 3}, Known{1, 0x20, 4}, Known{3, 0x40, 4}, Known{4, 0x50, 5},
+                        Known{11, 0x88, 5}, Known{12, 0x90, 6}, Known{24, 0xC0, 7},
+                        Known{47, 0xEE, 7}, Known{48, 0xF0, 8}, Known{63, 0xFF, 8}}) {
     EXPECT_EQ(kPositionTables.code.at(static_cast<std::size_t>(k.upper)), k.code) << k.upper;
     EXPECT_EQ(kPositionTables.codeLength.at(static_cast<std::size_t>(k.upper)), k.length);
   }

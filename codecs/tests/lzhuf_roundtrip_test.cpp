@@ -97,10 +97,20 @@ std::vector<Combination> combinations() {
       {"picture", [] { return sample::picture(700000); }, true},
       {"repetitive", [] { return sample::repetitive(2500000); }, true},
       {"repetitive_short", [] { return sample::repetitive(40000); }, false},
-      {"leading_blanks", [] { Bytes b(5000, ' '); b.push_back('x'); return b; }, false},
+      {"leading_blanks",
+       [] {
+         Bytes b(5000, ' ');
+         b.push_back('x');
+         return b;
+       },
+       false},
       {"empty", [] { return Bytes{}; }, false},
       {"one_byte", [] { return Bytes{0x41}; }, false},
-      {"two_bytes", [] { return Bytes{0x00, 0xFF}; }, false},
+      {"two_bytes",
+       [] {
+         return Bytes{0x00, 0xFF};
+       },
+       false},
   };
   std::vector<Combination> all;
   for (const RoundTripCase& c : cases)

@@ -180,9 +180,10 @@ int main(int argc, char** argv) {
     std::printf("copyFileData to a new name %.0f MB/s, cp %.0f MB/s, ratio %.2f (goal >= 0.90)\n",
                 gCopyRate, gCpRate, gCopyRate / gCpRate);
   if (gCopyReplaceRate > 0 && gCpFlushedRate > 0)
-    std::printf("copyFileData replacing (flushed) %.0f MB/s, cp with the flush %.0f MB/s, "
-                "ratio %.2f\n",
-                gCopyReplaceRate, gCpFlushedRate, gCopyReplaceRate / gCpFlushedRate);
+    std::printf(
+        "copyFileData replacing (flushed) %.0f MB/s, cp with the flush %.0f MB/s, "
+        "ratio %.2f\n",
+        gCopyReplaceRate, gCpFlushedRate, gCopyReplaceRate / gCpFlushedRate);
   if (gMade) {
     Place& p = place();
     p.dos.reset();

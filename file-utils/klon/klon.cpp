@@ -48,10 +48,10 @@ constexpr Colours kMonochrome{0x07, 0x07, 0x07, 0x70, 0x07, 0x07, 0x07, 0x0E, 0x
 
 // One destination directory of the "+"-joined list.
 struct Item {
-  std::string text;     // the partial directory, later the directory it stands for
-  std::string drive;    // "X:"
-  std::string pattern;  // the search pattern made from text
-  std::string resolved; // drive, directory and destination name once resolved
+  std::string text;       // the partial directory, later the directory it stands for
+  std::string drive;      // "X:"
+  std::string pattern;    // the search pattern made from text
+  std::string resolved;   // drive, directory and destination name once resolved
   std::string directory;  // the resolved directory with its trailing backslash
   bool startDirectory = false;
 };
@@ -61,8 +61,8 @@ struct Run {
   std::uint8_t userColour = 0x07;
 
   char startLetter = 0;
-  std::string startDrive;         // "X:"
-  std::string startPlain = "\\";  // "\" or "\DATA\LETTERS"
+  std::string startDrive;           // "X:"
+  std::string startPlain = "\\";    // "\" or "\DATA\LETTERS"
   std::string startWorking = "\\";  // "\" or "\DATA\LETTERS\"
 
   std::string sourceDrive, sourceDirectory, sourceName, sourcePattern;
@@ -400,8 +400,7 @@ void resolveAll() {
 
 // ---- The copy loop.
 
-void resultLine(const std::string& source, const std::string& destination,
-                std::uint64_t bytes) {
+void resultLine(const std::string& source, const std::string& destination, std::uint64_t bytes) {
   Run& r = run();
   colour(r.colours.path);
   putString(source);
@@ -458,18 +457,13 @@ bool copyToItem(const Item& item) {
     }
 
     std::uint64_t copied = 0;
-    const int result = copyOneFile(r.copy, source, destination, found.name, item.directory,
-                                   &copied);
+    const int result =
+        copyOneFile(r.copy, source, destination, found.name, item.directory, &copied);
     switch (result) {
-      case kCopyDone:
-        resultLine(source, destination, copied);
-        break;
-      case kCopyCancel:
-        return false;
-      case kCopySkip:
-        break;
-      case kCopySameFile:
-        sameFileAndQuit();
+      case kCopyDone: resultLine(source, destination, copied); break;
+      case kCopyCancel: return false;
+      case kCopySkip: break;
+      case kCopySameFile: sameFileAndQuit();
       default:
         setTextColour(r.userColour);
         quitProgram(copyFailureExitCode(CopyProgram::Klon, result));
@@ -556,19 +550,16 @@ void quitProgram(int code) {
 }
 
 const fileutils::UtilityProgram& program() {
-  static const fileutils::UtilityProgram kKlon{
-      "klon",
-      [] { gRun = std::make_unique<Run>(); },
-      [](const std::vector<std::string>& arguments) {
-        startUp();
-        readStartDirectory();
-        setUpSharedState();
-        parseCommandLine(arguments);
-        resolveAll();
-        copyLoop();
-      },
-      quitProgram,
-      [] { gRun.reset(); }};
+  static const fileutils::UtilityProgram kKlon{"klon", [] { gRun = std::make_unique<Run>(); },
+                                               [](const std::vector<std::string>& arguments) {
+                                                 startUp();
+                                                 readStartDirectory();
+                                                 setUpSharedState();
+                                                 parseCommandLine(arguments);
+                                                 resolveAll();
+                                                 copyLoop();
+                                               },
+                                               quitProgram, [] { gRun.reset(); }};
   return kKlon;
 }
 

@@ -25,7 +25,8 @@ namespace {
 // n records "Dk" / "\Dk" in CR LF form.
 std::string numberedRecords(int n) {
   std::string text;
-  for (int k = 0; k < n; ++k) text += "D" + std::to_string(k) + "\r\n\\D" + std::to_string(k) + "\r\n";
+  for (int k = 0; k < n; ++k)
+    text += "D" + std::to_string(k) + "\r\n\\D" + std::to_string(k) + "\r\n";
   return text;
 }
 
@@ -70,7 +71,9 @@ class DirectoryCache : public DriveTest {
 
 TEST_F(DirectoryCache, RescanWritesTheGoldenFile) {
   makeDirs(c(), {"DATA/OLD", "DATA/Zeta", "DATA/alpha", "B", "LETTERS.2024",
-                 "a very long directory name/nested/deeper", "\xC3\x9c" "bersicht",
+                 "a very long directory name/nested/deeper",
+                 "\xC3\x9c"
+                 "bersicht",
                  ".hidden/inside", "bad\x01name/inside", "back\\slash"});
   writeFile(c() / "file.txt", "x");
   writeFile(c() / "DATA" / "NOTE.TXT", "x");
@@ -181,9 +184,11 @@ TEST_F(DirectoryCache, RecordsReadFromCrLfAndLfFiles) {
     std::vector<std::pair<std::string, std::string>> records;
   };
   const std::vector<Case> cases = {
-      {"CR LF", "DATA\r\n\\DATA\r\nLETTERS8.TXT\r\n\\DATA\\LETTERS8.TXT\r\nX\r\n\\X\r\n",
+      {"CR LF",
+       "DATA\r\n\\DATA\r\nLETTERS8.TXT\r\n\\DATA\\LETTERS8.TXT\r\nX\r\n\\X\r\n",
        {{"DATA", "\\DATA"}, {"LETTERS8.TXT", "\\DATA\\LETTERS8.TXT"}, {"X", "\\X"}}},
-      {"LF", "DATA\n\\DATA\nLETTERS8.TXT\n\\DATA\\LETTERS8.TXT\n",
+      {"LF",
+       "DATA\n\\DATA\nLETTERS8.TXT\n\\DATA\\LETTERS8.TXT\n",
        {{"DATA", "\\DATA"}, {"LETTERS8.TXT", "\\DATA\\LETTERS8.TXT"}}},
       {"mixed", "A\r\n\\A\nB\n\\B\r\n", {{"A", "\\A"}, {"B", "\\B"}}},
       {"last line without its end", "A\r\n\\A\r\nB\r\n\\B", {{"A", "\\A"}, {"B", "\\B"}}},
@@ -257,7 +262,8 @@ TEST_F(DirectoryCache, AppendAfterALastLineWithoutItsEnd) {
   CacheFile file;
   ASSERT_EQ(openCacheFile('C', file), 0);
   EXPECT_EQ(appendCacheRecord(file, "B", "\\B"), host::dos_error::kNone);
-  EXPECT_EQ(appendCacheRecord(file, "A", "\\A"), host::dos_error::kNone);  // listed, though without line end
+  EXPECT_EQ(appendCacheRecord(file, "A", "\\A"),
+            host::dos_error::kNone);  // listed, though without line end
   EXPECT_EQ(file.close(), host::dos_error::kNone);
   EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "A\n\\A\r\nB\r\n\\B\r\n");
 }
@@ -329,8 +335,7 @@ TEST_F(DirectoryCache, StartUpUpdateInTheRootAndWithoutFile) {
   EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
 
   writeFile(c() / "ZKD3.FIL", "");
-  fs::last_write_time(c() / "ZKD3.FIL",
-                      fs::file_time_type::clock::now() - std::chrono::hours(24));
+  fs::last_write_time(c() / "ZKD3.FIL", fs::file_time_type::clock::now() - std::chrono::hours(24));
   updateCacheAtStartUp();
   EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "TOP\r\n\\TOP\r\n");
 }

@@ -91,8 +91,7 @@ class FileCopy : public DriveTest {
   std::string screenText() {
     std::string all;
     for (int r = 0; r < 25; ++r) all += withoutColourMarks(row(r)) + "\n";
-    while (all.size() >= 2 && all.back() == '\n' && all[all.size() - 2] == '\n')
-      all.pop_back();
+    while (all.size() >= 2 && all.back() == '\n' && all[all.size() - 2] == '\n') all.pop_back();
     return all;
   }
   int countOf(const std::string& text) {
@@ -180,7 +179,7 @@ TEST_F(FileCopy, ReplacingWithoutAQuestionForTrax1KeepsThePermissions) {
 struct AnswerCase {
   const char* keys;
   int result;
-  const char* old;        // what D:\A.TXT holds afterwards
+  const char* old;  // what D:\A.TXT holds afterwards
   bool all;
   int errorMarks;
   bool aborted;
@@ -216,18 +215,18 @@ TEST_P(OverwriteQuestion, AnswersDecideAndTheTextsAreExact) {
   EXPECT_EQ(countOf("*****aborted*****"), k.aborted ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, OverwriteQuestion,
-    ::testing::Values(AnswerCase{"Y\r", kCopyDone, "NEW", false, 0, false},
-                      AnswerCase{"y\r", kCopyDone, "NEW", false, 0, false},
-                      AnswerCase{"N\r", kCopySkip, "OLD", false, 0, false},
-                      AnswerCase{"A\r", kCopyDone, "NEW", true, 0, false},
-                      AnswerCase{"c\r", kCopyCancel, "OLD", false, 0, true},
-                      AnswerCase{"X\rN\r", kCopySkip, "OLD", false, 1, false},
-                      AnswerCase{"\rQ\rY\r", kCopyDone, "NEW", false, 2, false},
-                      AnswerCase{"", kCopyCancel, "OLD", false, 0, true},
-                      AnswerCase{"X\r", kCopyCancel, "OLD", false, 1, true}),
-    PrintedName());
+INSTANTIATE_TEST_SUITE_P(Answers, OverwriteQuestion,
+                         ::testing::Values(AnswerCase{"Y\r", kCopyDone, "NEW", false, 0, false},
+                                           AnswerCase{"y\r", kCopyDone, "NEW", false, 0, false},
+                                           AnswerCase{"N\r", kCopySkip, "OLD", false, 0, false},
+                                           AnswerCase{"A\r", kCopyDone, "NEW", true, 0, false},
+                                           AnswerCase{"c\r", kCopyCancel, "OLD", false, 0, true},
+                                           AnswerCase{"X\rN\r", kCopySkip, "OLD", false, 1, false},
+                                           AnswerCase{"\rQ\rY\r", kCopyDone, "NEW", false, 2,
+                                                      false},
+                                           AnswerCase{"", kCopyCancel, "OLD", false, 0, true},
+                                           AnswerCase{"X\r", kCopyCancel, "OLD", false, 1, true}),
+                         PrintedName());
 
 TEST_F(FileCopy, TheQuestionLinesInTheirPlacesAndColours) {
   typeKeys("Y\r");
@@ -272,13 +271,12 @@ TEST_F(FileCopy, TheQuestionInEachProgramsColumns) {
     const char* errorMark;
   };
   const Case cases[] = {
-      {"klon colour", CopyProgram::Klon, false,
-       "{2F}Duplicate file A.TXT in directory D:\\DB\\", "{0E}Overwrite", "{5F}*****error"},
-      {"klon monochrome", CopyProgram::Klon, true,
-       "{07}Duplicate file A.TXT in directory D:\\DB\\", "{0E}Overwrite", "{07}*****error"},
+      {"klon colour", CopyProgram::Klon, false, "{2F}Duplicate file A.TXT in directory D:\\DB\\",
+       "{0E}Overwrite", "{5F}*****error"},
+      {"klon monochrome", CopyProgram::Klon, true, "{07}Duplicate file A.TXT in directory D:\\DB\\",
+       "{0E}Overwrite", "{07}*****error"},
       {"trax1 colour", CopyProgram::Trax1, false,
-       "{4E}Duplicate file {4B}A.TXT{4E} in directory D:\\DB\\", "{1F}Overwrite",
-       "{CF}*****error"},
+       "{4E}Duplicate file {4B}A.TXT{4E} in directory D:\\DB\\", "{1F}Overwrite", "{CF}*****error"},
       {"trax1 monochrome", CopyProgram::Trax1, true,
        "{07}Duplicate file A.TXT in directory D:\\DB\\", "{1F}Overwrite", "{07}*****error"},
   };
@@ -414,8 +412,8 @@ TEST_P(FailedReplace, LeavesTheOldDestinationAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedReplace,
     ::testing::Values(
-        FaultCase{"full after 40000 bytes", {host::FaultOp::Write, "", ENOSPC, -1, 40000},
-                  kCopyDiskFull},
+        FaultCase{
+            "full after 40000 bytes", {host::FaultOp::Write, "", ENOSPC, -1, 40000}, kCopyDiskFull},
         FaultCase{"full at once", {host::FaultOp::Write, "", ENOSPC, -1, 0}, kCopyDiskFull},
         FaultCase{"quota", {host::FaultOp::Write, "", EDQUOT, -1, 32767}, kCopyDiskFull},
         FaultCase{"flush", {host::FaultOp::Fsync, "", EIO, 1, 0}, kCopyDiskFull},
@@ -575,7 +573,7 @@ TEST(DestinationName, TakesTheDosRule) {
       {"*.TXT", "LETTER.TXT", "*.BAK", "LETTER.BAK"},
       {"*.TXT", "letter.txt", "*.TXT", "letter.txt"},
       {"*.*", "NOTES", "*.*", "NOTES"},
-      {"L*.TXT", "LETTER.TXT", "*.BAK", "ETTER.BAK"},  // the star carries what it covered
+      {"L*.TXT", "LETTER.TXT", "*.BAK", "ETTER.BAK"},     // the star carries what it covered
       {"*.TXT", "LETTER.TXT", "?.BAK", "BAKLETTER.TXT"},  // no pairing: the fallback
       {"*.TXT", "LETTER.TXT", "NEW.DOC", "NEW.DOC"},
       {"LETTER.TXT", "LET*ER.TXT", "*.BAK", ""},  // a found name no DOS name can be
@@ -595,8 +593,12 @@ TEST_F(FileCopy, ByteCountsEndBeforeColumn65WithCommas) {
   const struct {
     std::uint64_t count;
     const char* text;
-  } cases[] = {{0, "0"},     {999, "999"},           {1000, "1,000"},
-               {1234567, "1,234,567"}, {4294967295u, "4,294,967,295"}, {5000000000ull, "5,000,000,000"}};
+  } cases[] = {{0, "0"},
+               {999, "999"},
+               {1000, "1,000"},
+               {1234567, "1,234,567"},
+               {4294967295u, "4,294,967,295"},
+               {5000000000ull, "5,000,000,000"}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
     typeKeys("");

@@ -42,22 +42,24 @@ TEST_F(FieldInput, ScriptedKeys) {
       {"one key upper-cased", "y\r", 1, 'U', "Y", 0, "{07}" + std::string(9, ' ') + "{9F}Y", 0},
       {"full field rings", "yn\r", 1, 'U', "Y", 0, "{07}" + std::string(9, ' ') + "{9F}Y", 1},
       {"empty", "\r", 3, 'U', "", 0, "", 0},
-      {"escape takes all back", "ab\x1b" "c\r", 5, 'x', "c", 0,
-       "{07}" + std::string(9, ' ') + "{9F}c ", 0},
+      {"escape takes all back",
+       "ab\x1b"
+       "c\r",
+       5, 'x', "c", 0, "{07}" + std::string(9, ' ') + "{9F}c ", 0},
       {"escape on empty is silent", "\x1b\r", 5, 'x', "", 0, "", 0},
       {"backspace on empty rings", "\x7f\r", 5, 'x', "", 0, "", 1},
-      {"backspace", "abc\x7f\x7f" "d\r", 5, 'x', "ad", 0,
-       "{07}" + std::string(9, ' ') + "{9F}ad ", 0},
+      {"backspace",
+       "abc\x7f\x7f"
+       "d\r",
+       5, 'x', "ad", 0, "{07}" + std::string(9, ' ') + "{9F}ad ", 0},
       {"lower mode", "AbC\r", 5, 'L', "abc", 0, "{07}" + std::string(9, ' ') + "{9F}abc", 0},
-      {"arrows, function keys and tab do nothing",
-       std::string("a") + kUp + kF1 + "\t" + "b\r", 5, 'U', "AB", 0,
-       "{07}" + std::string(9, ' ') + "{9F}AB", 0},
+      {"arrows, function keys and tab do nothing", std::string("a") + kUp + kF1 + "\t" + "b\r", 5,
+       'U', "AB", 0, "{07}" + std::string(9, ' ') + "{9F}AB", 0},
       {"control characters are typed", "\x01\r", 2, 'U', "\x01", 0,
        "{07}" + std::string(9, ' ') + "{9F}☺", 0},
-      {"code page characters", "ä\r", 2, 'U', "\x84", 0,
-       "{07}" + std::string(9, ' ') + "{9F}ä", 0},
-      {"end of input cancels", "ab", 5, 'U', "", kInputEnded, "{07}" + std::string(9, ' ') + "{9F}AB",
-       0},
+      {"code page characters", "ä\r", 2, 'U', "\x84", 0, "{07}" + std::string(9, ' ') + "{9F}ä", 0},
+      {"end of input cancels", "ab", 5, 'U', "", kInputEnded,
+       "{07}" + std::string(9, ' ') + "{9F}AB", 0},
       {"end of input on an empty field", "", 1, 'U', "", kInputEnded, "", 0},
   };
   for (const Case& c : cases) {
@@ -75,7 +77,9 @@ TEST_F(FieldInput, ScriptedKeys) {
 }
 
 TEST_F(FieldInput, CursorEndsAfterTheEcho) {
-  startConsole("ab\x1b" "c\r");
+  startConsole(
+      "ab\x1b"
+      "c\r");
   std::string buffer;
   editField(10, 5, 0x9F, 5, 'U', buffer);
   EXPECT_EQ(screen().cursor(0).row, 4);
@@ -87,8 +91,8 @@ TEST_F(FieldInput, BadArgumentsReadNoKey) {
     int column, row;
     std::size_t maxLength;
   };
-  for (const Case& c : {Case{81, 5, 1}, Case{0, 5, 1}, Case{10, 0, 1}, Case{10, 26, 1},
-                        Case{10, 5, 0}}) {
+  for (const Case& c :
+       {Case{81, 5, 1}, Case{0, 5, 1}, Case{10, 0, 1}, Case{10, 26, 1}, Case{10, 5, 0}}) {
     SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
     startConsole("y\r");
     std::string buffer = "old";
@@ -133,7 +137,8 @@ TEST_F(FieldInput, HideAndRestoreTheCursor) {
 }
 
 TEST_F(FieldInput, CursorRightStopsAtTheLastColumn) {
-  for (auto [from, by, to] : {std::tuple{77, 5, 79}, std::tuple{10, 5, 15}, std::tuple{79, 1, 79}}) {
+  for (auto [from, by, to] :
+       {std::tuple{77, 5, 79}, std::tuple{10, 5, 15}, std::tuple{79, 1, 79}}) {
     screen().setCursorPosition(0, 3, static_cast<std::uint8_t>(from));
     cursorRight(by);
     EXPECT_EQ(screen().cursor(0).column, to);

@@ -61,9 +61,10 @@ TEST_F(DosRoutines, WalkingSubdirectories) {
     fs::create_directory(onC(d));
   fs::create_directory(onC("DATA/OLD"));
   makeFile("NOTE.TXT");
-  EXPECT_EQ(walk("*.*"), (std::set<std::string>{
-                             "DATA", "LETTERS", "Übersicht der Briefe.2024.alt",
-                             "a directory name far longer than the thirteen bytes a DOS name had"}));
+  EXPECT_EQ(walk("*.*"),
+            (std::set<std::string>{
+                "DATA", "LETTERS", "Übersicht der Briefe.2024.alt",
+                "a directory name far longer than the thirteen bytes a DOS name had"}));
   EXPECT_EQ(walk("\\DATA\\*.*"), (std::set<std::string>{"OLD"}));
   EXPECT_EQ(walk("C:\\NOPE\\*.*"), std::set<std::string>{});
   FindRecord record;

@@ -123,9 +123,9 @@ class ConsoleTest : public ::testing::Test {
     console_.reset();  // the console that is current goes first
     auto renderer = std::make_unique<host::FakeRenderer>();
     fake_ = renderer.get();
-    console_ = std::make_unique<host::TextConsole>(
-        std::move(renderer), std::make_unique<host::ByteKeySource>(keys),
-        std::make_unique<host::VirtualClock>());
+    console_ = std::make_unique<host::TextConsole>(std::move(renderer),
+                                                   std::make_unique<host::ByteKeySource>(keys),
+                                                   std::make_unique<host::VirtualClock>());
     transcript_.clear();
     resetVideoState();
     resetFieldState();

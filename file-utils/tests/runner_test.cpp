@@ -85,13 +85,13 @@ TEST_P(Runner, HandsTheTerminalBackBeforeTheMessageAndReturnsTheCode) {
   UtilityProgram program = k.program();
   program.run = k.run;
   host::FakeRenderer fake;
-  const UtilityHost hostParts{
-      [this] { return makeDos(drive('C')); },
-      [&fake] {
-        return std::make_unique<host::TextConsole>(std::make_unique<HandBackRenderer>(fake),
-                                                   std::make_unique<host::ByteKeySource>(""),
-                                                   std::make_unique<host::VirtualClock>());
-      }};
+  const UtilityHost hostParts{[this] { return makeDos(drive('C')); },
+                              [&fake] {
+                                return std::make_unique<host::TextConsole>(
+                                    std::make_unique<HandBackRenderer>(fake),
+                                    std::make_unique<host::ByteKeySource>(""),
+                                    std::make_unique<host::VirtualClock>());
+                              }};
   host::TextConsole* const before = host::TextConsole::currentOrNull();
 
   ::testing::internal::CaptureStderr();
@@ -114,31 +114,29 @@ TEST_P(Runner, HandsTheTerminalBackBeforeTheMessageAndReturnsTheCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, Runner,
-    ::testing::Values(
-        RunnerCase{"klon error", klon::program, throwsAnError, 1,
-                   "[terminal handed back]\nklon: disk on fire\n", ""},
-        RunnerCase{"trax1 error", trax1::program, throwsAnError, 1,
-                   "[terminal handed back]\ntrax1: disk on fire\n", ""},
-        RunnerCase{"klon not an exception", klon::program, throwsNoException, 1,
-                   "[terminal handed back]\nklon: unexpected failure\n", ""},
-        RunnerCase{"trax1 not an exception", trax1::program, throwsNoException, 1,
-                   "[terminal handed back]\ntrax1: unexpected failure\n", ""},
-        RunnerCase{"klon out of memory", klon::program, runsOutOfMemory, 254,
-                   "[terminal handed back]\n", "Not enough memory"},
-        RunnerCase{"trax1 out of memory", trax1::program, runsOutOfMemory, 254,
-                   "[terminal handed back]\n", "Not enough memory"},
-        RunnerCase{"klon quits", klon::program, klonQuits, 3, "[terminal handed back]\n",
-                   "Have a nice day!"},
-        RunnerCase{"trax1 quits", trax1::program, trax1Quits, 255, "[terminal handed back]\n",
-                   "Have a nice day!"}),
+    ::testing::Values(RunnerCase{"klon error", klon::program, throwsAnError, 1,
+                                 "[terminal handed back]\nklon: disk on fire\n", ""},
+                      RunnerCase{"trax1 error", trax1::program, throwsAnError, 1,
+                                 "[terminal handed back]\ntrax1: disk on fire\n", ""},
+                      RunnerCase{"klon not an exception", klon::program, throwsNoException, 1,
+                                 "[terminal handed back]\nklon: unexpected failure\n", ""},
+                      RunnerCase{"trax1 not an exception", trax1::program, throwsNoException, 1,
+                                 "[terminal handed back]\ntrax1: unexpected failure\n", ""},
+                      RunnerCase{"klon out of memory", klon::program, runsOutOfMemory, 254,
+                                 "[terminal handed back]\n", "Not enough memory"},
+                      RunnerCase{"trax1 out of memory", trax1::program, runsOutOfMemory, 254,
+                                 "[terminal handed back]\n", "Not enough memory"},
+                      RunnerCase{"klon quits", klon::program, klonQuits, 3,
+                                 "[terminal handed back]\n", "Have a nice day!"},
+                      RunnerCase{"trax1 quits", trax1::program, trax1Quits, 255,
+                                 "[terminal handed back]\n", "Have a nice day!"}),
     PrintedName());
 
 // A console that cannot be made is reported like any other failure, with nothing to hand back.
 TEST_F(Runner, AConsoleThatCannotBeMadeIsReported) {
-  const UtilityHost hostParts{[this] { return makeDos(drive('C')); },
-                              []() -> std::unique_ptr<host::TextConsole> {
-                                throw std::runtime_error("no terminal");
-                              }};
+  const UtilityHost hostParts{
+      [this] { return makeDos(drive('C')); },
+      []() -> std::unique_ptr<host::TextConsole> { throw std::runtime_error("no terminal"); }};
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(runUtility(klon::program(), {}, hostParts), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "klon: no terminal\n");

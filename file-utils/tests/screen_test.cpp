@@ -103,8 +103,8 @@ TEST_F(ScreenLayer, ControlBytesAndTheBell) {
   putString("A\aB\tC\x01\bD");
   // The bell comes after what was written before it; 09h and 01h are cells with their
   // glyphs, and BS moved back without erasing, so D took the place of the 01h.
-  EXPECT_EQ(shown(), (Lines{"row 1: {0A}A", "cursor 1,1", "bell", "row 1: {0A}AB○CD",
-                            "cursor 1,5"}));
+  EXPECT_EQ(shown(),
+            (Lines{"row 1: {0A}A", "cursor 1,1", "bell", "row 1: {0A}AB○CD", "cursor 1,5"}));
 }
 
 TEST_F(ScreenLayer, WritesAtItsOwnPositionWhateverTheBiosCursorDoes) {

@@ -100,7 +100,8 @@ class DirectorySearch : public DriveTest {
   std::string cacheText() { return readFile(onC("ZKD3.FIL")); }
   std::vector<std::string> entriesOf(const std::string& relative) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(onC(relative))) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(onC(relative)))
+      names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -198,7 +199,10 @@ class PickMenu : public DirectorySearch {
   void SetUp() override {
     DirectorySearch::SetUp();
     makeDirs({"DB1", "DB2", "WORK/DB3", "OTHER"});
-    writeCache({{"DB1", "\\DB1"}, {"DB2", "\\DB2"}, {"OTHER", "\\OTHER"}, {"WORK", "\\WORK"},
+    writeCache({{"DB1", "\\DB1"},
+                {"DB2", "\\DB2"},
+                {"OTHER", "\\OTHER"},
+                {"WORK", "\\WORK"},
                 {"DB3", "\\WORK\\DB3"}});
   }
   static Lines menu() {
@@ -226,14 +230,22 @@ TEST_F(PickMenu, InvalidKeysAskAgain) {
     char echo;  // what the bad key shows
   };
   const std::vector<Case> cases = {
-      {"digit", "1", '1'},           {"past the last line", "f", 'F'},
-      {"F7 (scan code A)", "\x1b[18~", ' '}, {"F8", "\x1b[19~", ' '},
-      {"F9", "\x1b[20~", ' '},       {"F10", "\x1b[21~", ' '},
-      {"Home", "\x1b[H", ' '},       {"Up", "\x1b[A", ' '},
-      {"Down", "\x1b[B", ' '},       {"Left", "\x1b[D", ' '},
-      {"Right", "\x1b[C", ' '},      {"PgUp", "\x1b[5~", ' '},
-      {"PgDn", "\x1b[6~", ' '},      {"Ins", "\x1b[2~", ' '},
-      {"Del", "\x1b[3~", ' '},       {"End", "\x1b[F", ' '},
+      {"digit", "1", '1'},
+      {"past the last line", "f", 'F'},
+      {"F7 (scan code A)", "\x1b[18~", ' '},
+      {"F8", "\x1b[19~", ' '},
+      {"F9", "\x1b[20~", ' '},
+      {"F10", "\x1b[21~", ' '},
+      {"Home", "\x1b[H", ' '},
+      {"Up", "\x1b[A", ' '},
+      {"Down", "\x1b[B", ' '},
+      {"Left", "\x1b[D", ' '},
+      {"Right", "\x1b[C", ' '},
+      {"PgUp", "\x1b[5~", ' '},
+      {"PgDn", "\x1b[6~", ' '},
+      {"Ins", "\x1b[2~", ' '},
+      {"Del", "\x1b[3~", ' '},
+      {"End", "\x1b[F", ' '},
       {"Enter", "\r", ' '},
   };
   for (const Case& c : cases) {
@@ -293,10 +305,10 @@ TEST_F(PickMenu, RescanLineShowsTheMenuAnew) {
   const Lines out = output();
   // The new menu in the order of the walk, without the Rescan line.
   const Lines tail(out.end() - 6, out.end());
-  EXPECT_EQ(tail, (Lines{menuLine('A', "DB1", "C:\\DB1"), menuLine('B', "DB2", "C:\\DB2"),
-                         menuLine('C', "DB4", "C:\\DB4"), menuLine('D', "DB3", "C:\\WORK\\DB3"),
-                         bar(0x2F, "E-> I changed my mind-return me to DOS"),
-                         promptRow('C', false)}));
+  EXPECT_EQ(tail,
+            (Lines{menuLine('A', "DB1", "C:\\DB1"), menuLine('B', "DB2", "C:\\DB2"),
+                   menuLine('C', "DB4", "C:\\DB4"), menuLine('D', "DB3", "C:\\WORK\\DB3"),
+                   bar(0x2F, "E-> I changed my mind-return me to DOS"), promptRow('C', false)}));
 }
 
 // ---- How many matches.
@@ -322,7 +334,8 @@ TEST_F(DirectorySearch, TwentyTwoMatchesFillTheLetters) {
 
 TEST_F(DirectorySearch, TheTwentyThirdMatchIsTooMany) {
   Records records;
-  for (int i = 1; i <= 30; ++i) records.push_back({"DB" + std::to_string(i), "\\DB" + std::to_string(i)});
+  for (int i = 1; i <= 30; ++i)
+    records.push_back({"DB" + std::to_string(i), "\\DB" + std::to_string(i)});
   writeCache(records);
   directorySearch().slots.fill("untouched");
   typeKeys("a");
@@ -330,8 +343,7 @@ TEST_F(DirectorySearch, TheTwentyThirdMatchIsTooMany) {
   const Lines out = output();
   ASSERT_EQ(out.size(), 23u);
   EXPECT_EQ(out[21], menuLine('V', "DB22", "C:\\DB22"));
-  EXPECT_EQ(out[22],
-            centred(0xCF, "Too many subdirectories have a match!  Type in more letters."));
+  EXPECT_EQ(out[22], centred(0xCF, "Too many subdirectories have a match!  Type in more letters."));
   EXPECT_EQ(bells(), 1);
   EXPECT_EQ(directorySearch().slots[22], "\\DB22");
   EXPECT_EQ(directorySearch().slots[0], "untouched");
@@ -452,7 +464,7 @@ TEST_F(PickMenu, TheSourceFileTest) {
       {false, 0, "a", kSearchDecided},      // the file is there
       {false, 0, "b", kSearchFileMissing},  // it is not
       {true, 0, "b", kSearchFileMissing},
-      {false, 1, "b", kSearchDecided},      // klon passes it over after a rescan
+      {false, 1, "b", kSearchDecided},  // klon passes it over after a rescan
       {true, 1, "b", kSearchFileMissing},
   };
   for (const Case& c : cases) {

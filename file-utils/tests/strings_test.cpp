@@ -24,12 +24,9 @@ TEST(Padding, WidthsAndRefusals) {
   };
   const Case cases[] = {
       {kCentre, "AB", '.', 7, "...AB..", 0},  // odd surplus to the left
-      {kCentre, "AB", '.', 6, "..AB..", 0},
-      {kCentre, "", '-', 3, "---", 0},
-      {kCentre, "ABC", '.', 3, "ABC", 1},
-      {kCentre, "ABCD", '.', 2, "ABCD", 1},
-      {kRight, "NAME", ' ', 4, "NAME", 1},
-      {kRight, "NAME", ' ', 6, "NAME  ", 0},
+      {kCentre, "AB", '.', 6, "..AB..", 0},  {kCentre, "", '-', 3, "---", 0},
+      {kCentre, "ABC", '.', 3, "ABC", 1},    {kCentre, "ABCD", '.', 2, "ABCD", 1},
+      {kRight, "NAME", ' ', 4, "NAME", 1},   {kRight, "NAME", ' ', 6, "NAME  ", 0},
       {kRight, "DIR", '\\', 4, "DIR\\", 0},
   };
   for (const Case& c : cases) {
@@ -87,9 +84,8 @@ TEST(Finding, FindCharFrom) {
     std::size_t start;
     std::ptrdiff_t expected;
   };
-  const Case cases[] = {{"A+B+C", 0, 1}, {"A+B+C", 1, 1}, {"A+B+C", 2, 3},
-                        {"A+B+C", 4, -1}, {"A+B+C", 5, -1}, {"A+B+C", 9, -1},
-                        {"", 0, -1}};
+  const Case cases[] = {{"A+B+C", 0, 1},  {"A+B+C", 1, 1},  {"A+B+C", 2, 3}, {"A+B+C", 4, -1},
+                        {"A+B+C", 5, -1}, {"A+B+C", 9, -1}, {"", 0, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.start));
     callStatus = kStale;
@@ -109,8 +105,9 @@ TEST(Stripping, StripChar) {
     int status;
   };
   const Case cases[] = {
-      {"*.*", '*', ".", 0},   {"\\DB\\X\\", '\\', "DBX", 0}, {"***", '*', "", 0},
-      {"ABC", '*', "ABC", 0}, {"", '*', "", 1},
+      {"*.*", '*', ".", 0}, {"\\DB\\X\\", '\\', "DBX", 0},
+      {"***", '*', "", 0},  {"ABC", '*', "ABC", 0},
+      {"", '*', "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

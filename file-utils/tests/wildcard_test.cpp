@@ -129,12 +129,11 @@ TEST(NameTests, PlainDosNameAndWildcards) {
     int plain, wild;
   };
   const Case cases[] = {
-      {"LETTER.TXT", 1, 0},  {"A?C", 1, 1},        {"NAME.", 0, 0},
-      {"TOOLONGNAME.TXT", 0, 0}, {".TXT", 0, 0},   {"A.TEXT", 0, 0},
-      {"*.TXT", 0, 1},       {"A.B", 1, 0},        {"A?", 1, 1},
-      {"", 0, 0},            {"A.B.C", 0, 0},      {"12345678.123", 1, 0},
-      {"MY FILE", 1, 0},     {"ÄRGER.TXT", 1, 0},  {"ÄRGERLICH.TXT", 0, 0},  // bytes count
-      {"A¿.Aª", 1, 0},       {mQ, 1, 1},
+      {"LETTER.TXT", 1, 0}, {"A?C", 1, 1},       {"NAME.", 0, 0},         {"TOOLONGNAME.TXT", 0, 0},
+      {".TXT", 0, 0},       {"A.TEXT", 0, 0},    {"*.TXT", 0, 1},         {"A.B", 1, 0},
+      {"A?", 1, 1},         {"", 0, 0},          {"A.B.C", 0, 0},         {"12345678.123", 1, 0},
+      {"MY FILE", 1, 0},    {"ÄRGER.TXT", 1, 0}, {"ÄRGERLICH.TXT", 0, 0},  // bytes count
+      {"A¿.Aª", 1, 0},      {mQ, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(visible(c.name));
@@ -184,8 +183,9 @@ TEST(MapWildName, Table) {
       {"*.GZ", "BACKUP.2024.TAR.GZ", "*.GZ.OLD", 0, "BACKUP.2024.TAR.GZ.OLD"},
       {"*.TAR.GZ", "SITE.2024.TAR.GZ", "*.TGZ", 0, "SITE.2024.TGZ"},
       {"REPORT.*.TXT", "REPORT.MARCH.2024.TXT", "OLD.*.TXT", 0, "OLD.MARCH.2024.TXT"},
-      {"*", "A.VERY.LONG.NAME.WITH.MANY.DOTS.AND.MORE.THAN.EIGHTY.CHARACTERS.IN.ALL."
-            "AS.LINUX.ALLOWS",
+      {"*",
+       "A.VERY.LONG.NAME.WITH.MANY.DOTS.AND.MORE.THAN.EIGHTY.CHARACTERS.IN.ALL."
+       "AS.LINUX.ALLOWS",
        "*.BAK", 0,
        "A.VERY.LONG.NAME.WITH.MANY.DOTS.AND.MORE.THAN.EIGHTY.CHARACTERS.IN.ALL."
        "AS.LINUX.ALLOWS.BAK"},

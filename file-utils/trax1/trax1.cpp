@@ -57,12 +57,12 @@ constexpr std::uint8_t kCountAttribute = 0x0B;
 
 // One side of the command line: what was typed and what it resolved to.
 struct Side {
-  std::string drive;          // "X:"
-  std::string directoryPart;  // as typed (with its backslashes), later the start directory
-  std::string name;           // name with extension, upper case as typed
-  std::string pattern;        // the search pattern
+  std::string drive;            // "X:"
+  std::string directoryPart;    // as typed (with its backslashes), later the start directory
+  std::string name;             // name with extension, upper case as typed
+  std::string pattern;          // the search pattern
   bool startDirectory = false;  // the side is the start directory, taken without search
-  std::string resolved;       // the directory decided on: "\" or "\DATA\LETTERS"
+  std::string resolved;         // the directory decided on: "\" or "\DATA\LETTERS"
 
   // Drive and directory with a trailing backslash.
   std::string directoryText() const {
@@ -169,7 +169,8 @@ void usageText() {
   putString("\n\r");
   printMessageLine(kBanner, true);
   putString("\n\r");
-  if (directoryCache().file.isOpen()) (void)directoryCache().file.close();  // a lost record costs a rescan
+  if (directoryCache().file.isOpen())
+    (void)directoryCache().file.close();  // a lost record costs a rescan
   freeCacheBuffer();
   quitProgram(0);
 }
@@ -313,8 +314,8 @@ void parseCommandLine(const std::vector<std::string>& arguments) {
     if (side->directoryPart.front() != '\\') side->directoryPart.insert(0, 1, '\\');
   }
 
-  const bool drivesWork = selectDrive(source.drive[0]) == 0 &&
-                          selectDrive(destination.drive[0]) == 0;
+  const bool drivesWork =
+      selectDrive(source.drive[0]) == 0 && selectDrive(destination.drive[0]) == 0;
   (void)selectDrive(run.startDrive);  // current a moment ago, so it is there
   if (!drivesWork) {
     setTextColour(run.colours.alert);
@@ -343,8 +344,8 @@ int resolveSide(Side& side) {
   }
   if (side.startDirectory) {
     side.resolved = run.startDirectory;
-    run.command += " " + side.drive + (side.resolved == "\\" ? "" : side.resolved) + "\\" +
-                   side.name;
+    run.command +=
+        " " + side.drive + (side.resolved == "\\" ? "" : side.resolved) + "\\" + side.name;
     return kSearchDecided;
   }
   const int result = findDirectory(side.drive, side.pattern, side.name);
@@ -470,8 +471,7 @@ Next moveOne(const FindRecord& found) {
         putString("\n\r");
         endOfRun();
       case host::dos_error::kAccessDenied.code(): {
-        const OverwriteAnswer answer =
-            askOverwrite(run.copy, found.name, d.directoryText());
+        const OverwriteAnswer answer = askOverwrite(run.copy, found.name, d.directoryText());
         if (answer == OverwriteAnswer::No) return Next::File;
         if (answer == OverwriteAnswer::Cancel) return Next::Totals;
         if (onAnotherFileSystem(sourcePath, destinationPath) && !isReadOnly(destinationPath)) {
@@ -515,9 +515,7 @@ void moveLoop() {
   totalsAndEnd();
 }
 
-void startUp() {
-  readColours();
-}
+void startUp() { readColours(); }
 
 }  // namespace
 
@@ -536,17 +534,15 @@ void quitProgram(int code) {
 }
 
 const fileutils::UtilityProgram& program() {
-  static const fileutils::UtilityProgram kTrax1{
-      "trax1",
-      [] { gRun = std::make_unique<Trax1Run>(); },
-      [](const std::vector<std::string>& arguments) {
-        startUp();
-        parseCommandLine(arguments);
-        resolve();
-        moveLoop();
-      },
-      quitProgram,
-      [] { gRun.reset(); }};
+  static const fileutils::UtilityProgram kTrax1{"trax1",
+                                                [] { gRun = std::make_unique<Trax1Run>(); },
+                                                [](const std::vector<std::string>& arguments) {
+                                                  startUp();
+                                                  parseCommandLine(arguments);
+                                                  resolve();
+                                                  moveLoop();
+                                                },
+                                                quitProgram, [] { gRun.reset(); }};
   return kTrax1;
 }
 

@@ -325,12 +325,11 @@ const Frame& Host::renderCurrentFrame() {
 }
 
 bool Host::dumpFrame(const std::string& path) {
-  const std::string full =
-      path.empty() || path[0] == '/' ? path : options_.frameDir + "/" + path;
+  const std::string full = path.empty() || path[0] == '/' ? path : options_.frameDir + "/" + path;
   std::string error;
   if (!writePng(renderCurrentFrame(), full, &error)) {
-    std::fprintf(stderr, "%s: cannot write frame %s: %s\n", options_.title.c_str(),
-                 full.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: cannot write frame %s: %s\n", options_.title.c_str(), full.c_str(),
+                 error.c_str());
     return false;
   }
   return true;

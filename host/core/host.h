@@ -99,7 +99,7 @@ class Host final : private InputSink {
 
   // ---- Frames.
   void presentNow();
-  const Frame& renderCurrentFrame();  // the picture as it would be presented now
+  const Frame& renderCurrentFrame();        // the picture as it would be presented now
   bool dumpFrame(const std::string& path);  // relative paths go under options().frameDir
 
   // ---- Per-host services (the kit, the DOS layer, ...): made on first use with Host&.

@@ -19,26 +19,45 @@ std::string lower(std::string s) {
 const std::map<std::string, Key>& keyNames() {
   static const std::map<std::string, Key> names = [] {
     std::map<std::string, Key> m = {
-        {"enter", Key::Enter},         {"return", Key::Enter},
-        {"esc", Key::Esc},             {"escape", Key::Esc},
-        {"tab", Key::Tab},             {"backspace", Key::Backspace},
-        {"space", Key::Space},         {"up", Key::Up},
-        {"down", Key::Down},           {"left", Key::Left},
-        {"right", Key::Right},         {"home", Key::Home},
-        {"end", Key::End},             {"pgup", Key::PageUp},
-        {"pgdn", Key::PageDown},       {"ins", Key::Insert},
-        {"insert", Key::Insert},       {"del", Key::Delete},
-        {"delete", Key::Delete},       {"shift", Key::LeftShift},
-        {"lshift", Key::LeftShift},    {"rshift", Key::RightShift},
-        {"ctrl", Key::LeftCtrl},       {"lctrl", Key::LeftCtrl},
-        {"rctrl", Key::RightCtrl},     {"alt", Key::LeftAlt},
-        {"lalt", Key::LeftAlt},        {"ralt", Key::RightAlt},
-        {"numlock", Key::NumLock},     {"capslock", Key::CapsLock},
+        {"enter", Key::Enter},
+        {"return", Key::Enter},
+        {"esc", Key::Esc},
+        {"escape", Key::Esc},
+        {"tab", Key::Tab},
+        {"backspace", Key::Backspace},
+        {"space", Key::Space},
+        {"up", Key::Up},
+        {"down", Key::Down},
+        {"left", Key::Left},
+        {"right", Key::Right},
+        {"home", Key::Home},
+        {"end", Key::End},
+        {"pgup", Key::PageUp},
+        {"pgdn", Key::PageDown},
+        {"ins", Key::Insert},
+        {"insert", Key::Insert},
+        {"del", Key::Delete},
+        {"delete", Key::Delete},
+        {"shift", Key::LeftShift},
+        {"lshift", Key::LeftShift},
+        {"rshift", Key::RightShift},
+        {"ctrl", Key::LeftCtrl},
+        {"lctrl", Key::LeftCtrl},
+        {"rctrl", Key::RightCtrl},
+        {"alt", Key::LeftAlt},
+        {"lalt", Key::LeftAlt},
+        {"ralt", Key::RightAlt},
+        {"numlock", Key::NumLock},
+        {"capslock", Key::CapsLock},
         {"scrolllock", Key::ScrollLock},
-        {"kp.", Key::KpPeriod},        {"kp+", Key::KpPlus},
-        {"kp-", Key::KpMinus},         {"kp*", Key::KpMultiply},
-        {"kp/", Key::KpDivide},        {"kpenter", Key::KpEnter},
-        {"minus", Key::Minus},         {"plus", Key::Equals},
+        {"kp.", Key::KpPeriod},
+        {"kp+", Key::KpPlus},
+        {"kp-", Key::KpMinus},
+        {"kp*", Key::KpMultiply},
+        {"kp/", Key::KpDivide},
+        {"kpenter", Key::KpEnter},
+        {"minus", Key::Minus},
+        {"plus", Key::Equals},
     };
     for (int i = 0; i < 26; ++i) m[std::string(1, static_cast<char>('a' + i))] = Key::A + i;
     for (int i = 0; i <= 9; ++i) m[std::string(1, static_cast<char>('0' + i))] = Key::Digit0 + i;
@@ -51,10 +70,14 @@ const std::map<std::string, Key>& keyNames() {
 
 bool parseButton(const std::string& word, std::uint16_t& button) {
   const std::string w = lower(word);
-  if (w == "left") button = kMouseLeft;
-  else if (w == "right") button = kMouseRight;
-  else if (w == "middle") button = kMouseMiddle;
-  else return false;
+  if (w == "left")
+    button = kMouseLeft;
+  else if (w == "right")
+    button = kMouseRight;
+  else if (w == "middle")
+    button = kMouseMiddle;
+  else
+    return false;
   return true;
 }
 
@@ -126,8 +149,8 @@ bool InputScript::parse(const std::string& text, std::string* error) {
         // "Ctrl++" is Ctrl with the '+' key: a '+' right after a separator is a name.
         while (from < chord.size()) {
           std::size_t plus = chord.find('+', from + 1);
-          std::string name = chord.substr(from, plus == std::string::npos ? std::string::npos
-                                                                          : plus - from);
+          std::string name =
+              chord.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
           Key k = scriptKeyByName(name);
           if (k == Key::Unknown) return fail("unknown key \"" + name + "\"");
           keys.push_back(k);
@@ -145,8 +168,7 @@ bool InputScript::parse(const std::string& text, std::string* error) {
       const std::string text = rest.empty() ? rest : rest.substr(1);
       for (char c : text) {
         auto typed = keyForCharacter(c);
-        if (!typed)
-          return fail(std::string("no key types the character '") + c + "'");
+        if (!typed) return fail(std::string("no key types the character '") + c + "'");
         if (typed->shift) keyStep(ScriptStep::Kind::KeyDown, Key::LeftShift);
         keyStep(ScriptStep::Kind::KeyDown, typed->key);
         keyStep(ScriptStep::Kind::KeyUp, typed->key);

@@ -16,14 +16,14 @@ namespace host {
 struct HostOptions {
   enum class Screen { Window, Headless };
   Screen screen = Screen::Window;
-  int scale = 0;              // PCHOST_SCALE: window scale, 0 = largest that fits
-  bool sound = true;          // PCHOST_SOUND: on/off
-  bool virtualClock = false;  // PCHOST_CLOCK: real/virtual
-  std::string scriptPath;     // PCHOST_SCRIPT: input script for a headless run
-  std::string frameDir = "."; // PCHOST_FRAMES: where "dump" writes PNG files
+  int scale = 0;                         // PCHOST_SCALE: window scale, 0 = largest that fits
+  bool sound = true;                     // PCHOST_SOUND: on/off
+  bool virtualClock = false;             // PCHOST_CLOCK: real/virtual
+  std::string scriptPath;                // PCHOST_SCRIPT: input script for a headless run
+  std::string frameDir = ".";            // PCHOST_FRAMES: where "dump" writes PNG files
   std::uint32_t scriptGraceTicks = 182;  // PCHOST_SCRIPT_GRACE
-  std::string title = "PC";   // window title (the program's name)
-  bool recordSound = false;   // keep a RecordingSink instead of the audio device
+  std::string title = "PC";              // window title (the program's name)
+  bool recordSound = false;              // keep a RecordingSink instead of the audio device
 
   // Reads the PCHOST_ variables. A script implies the headless screen; the headless screen
   // implies the virtual clock unless PCHOST_CLOCK says otherwise.
@@ -58,9 +58,9 @@ std::vector<DriveSettingEntry> parseDriveSetting(std::string_view setting);
 
 // The settings of the DOS layer.
 struct DosSettings {
-  bool drivesGiven = false;  // PCHOST_DRIVES is set (and not empty)
+  bool drivesGiven = false;               // PCHOST_DRIVES is set (and not empty)
   std::vector<DriveSettingEntry> drives;  // its entries (see DriveMap::fromSettings)
-  DosVersion version;        // PCHOST_DOS_VERSION, 6.22 by default
+  DosVersion version;                     // PCHOST_DOS_VERSION, 6.22 by default
 
   // Reads PCHOST_DRIVES and PCHOST_DOS_VERSION; a bad version is reported here, the drive
   // entries where the drive map is built (which also checks the directories).

@@ -329,8 +329,8 @@ DosError Dos::findFirst(const std::string& pattern, std::uint16_t attributes, Fi
   if (!dir.components.empty() && (attributes & kAttrDirectory) != 0) {
     std::vector<std::string> parent = dir.components;
     parent.pop_back();
-    const std::pair<std::string, std::string> dotDirs[] = {{".", dir.hostPath},
-                                                           {"..", hostDirectory(dir.drive, parent)}};
+    const std::pair<std::string, std::string> dotDirs[] = {
+        {".", dir.hostPath}, {"..", hostDirectory(dir.drive, parent)}};
     std::vector<Entry> dots;
     for (const auto& [dotName, host] : dotDirs) {
       Entry entry;
@@ -394,7 +394,8 @@ DosError Dos::createResolved(const ResolvedPath& r, bool exclusive, DosFile& out
   }
   const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | (exclusive ? O_EXCL : O_TRUNC);
   int fd = -1;
-  const int error = attempt(r.drive, true, [&] { return calls_.open(r.hostPath, flags, 0666, fd); });
+  const int error =
+      attempt(r.drive, true, [&] { return calls_.open(r.hostPath, flags, 0666, fd); });
   if (error == EEXIST && exclusive) return de::kFileExists;
   if (error == ENOENT) return de::kPathNotFound;
   if (error != 0) return dosErrorFromErrno(error);
@@ -455,7 +456,7 @@ DosError Dos::rename(const std::string& from, const std::string& to) {
   if (error == ENOENT) {
     struct stat st {};
     return calls_.lookUp(a.hostPath, Links::DoNotFollow, st) == 0 ? de::kPathNotFound
-                                                                   : de::kFileNotFound;
+                                                                  : de::kFileNotFound;
   }
   return dosErrorFromErrno(error);
 }
@@ -485,9 +486,10 @@ DosError Dos::getFileTime(const std::string& path, FileTime& out) {
 DosError Dos::setFileTime(const std::string& path, const FileTime& time) {
   const ResolvedPath r = resolve(path);
   if (r.error) return r.error;
-  const struct timespec times[2] = {{0, UTIME_OMIT},
-                                    {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
-  return dosErrorFromErrno(attempt(r.drive, true, [&] { return calls_.setTimes(r.hostPath, times); }));
+  const struct timespec times[2] = {
+      {0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
+  return dosErrorFromErrno(
+      attempt(r.drive, true, [&] { return calls_.setTimes(r.hostPath, times); }));
 }
 
 DosError Dos::freeSpace(char letter, DiskSpace& out) {
@@ -687,7 +689,9 @@ CopyOutcome DosFile::copyTo(DosFile& to, void* buffer, std::size_t bufferSize) {
 
 DosError DosFile::seek(std::int64_t offset, Origin origin, std::uint64_t* position) {
   if (fd_ < 0) return de::kInvalidHandle;
-  const int whence = origin == Origin::Start ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
+  const int whence = origin == Origin::Start     ? SEEK_SET
+                     : origin == Origin::Current ? SEEK_CUR
+                                                 : SEEK_END;
   off_t pos = 0;
   const int error = calls_->seek(fd_, static_cast<off_t>(offset), whence, pos);
   if (error != 0) return error == EINVAL ? de::kInvalidFunction : dosErrorFromErrno(error);
@@ -713,9 +717,10 @@ DosError DosFile::getTime(FileTime& out) const {
 
 DosError DosFile::setTime(const FileTime& time) {
   if (fd_ < 0) return de::kInvalidHandle;
-  const struct timespec times[2] = {{0, UTIME_OMIT},
-                                    {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
-  return dosErrorFromErrno(dos_->attempt(drive_, true, [&] { return calls_->setTimes(fd_, times); }));
+  const struct timespec times[2] = {
+      {0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)}};
+  return dosErrorFromErrno(
+      dos_->attempt(drive_, true, [&] { return calls_->setTimes(fd_, times); }));
 }
 
 DosError DosFile::close() {
@@ -771,7 +776,8 @@ DosError ReplaceFile::commit(Flush flush) {
   const int closed = calls.close(fd);
   if (error == 0) error = closed;
   file_.fd_ = -1;
-  if (error == 0) error = dos->attempt(drive, true, [&] { return calls.rename(tempPath_, targetPath_); });
+  if (error == 0)
+    error = dos->attempt(drive, true, [&] { return calls.rename(tempPath_, targetPath_); });
   if (error != 0) {
     abandon();
     return dosErrorFromErrno(error);

@@ -72,7 +72,7 @@ struct FileIdentity {
 };
 
 struct DiskSpace {
-  std::uint64_t freeBytes = 0;   // available to this user
+  std::uint64_t freeBytes = 0;  // available to this user
   std::uint64_t totalBytes = 0;
 };
 
@@ -84,9 +84,9 @@ inline constexpr int kCriticalNotReady = 2;
 inline constexpr int kCriticalGeneralFailure = 12;
 struct CriticalError {
   int code = 0;
-  char drive = 0;       // the drive of the path (upper case)
+  char drive = 0;  // the drive of the path (upper case)
   bool writing = false;
-  DosError dosError;    // what the call returns when the answer is Fail
+  DosError dosError;  // what the call returns when the answer is Fail
 };
 enum class CriticalAnswer { Retry, Fail };
 using CriticalHandler = std::function<CriticalAnswer(const CriticalError&)>;
@@ -174,13 +174,13 @@ class ReplaceFile {
 
 // A DOS path resolved to a Linux path.
 struct [[nodiscard]] ResolvedPath {
-  DosError error;       // 0 found; 2 the last component is missing; 3 the path is not found
+  DosError error;  // 0 found; 2 the last component is missing; 3 the path is not found
   char drive = 0;
   std::vector<std::string> components;  // real names below the drive root; a missing last
                                         // component as typed
   std::string hostPath;                 // the Linux path (also for a missing last component)
-  bool hasName = false;  // the path ends in a name (not in "\", ".", ".." or a bare drive)
-  std::string typedName; // that name as typed, trailing dot dropped
+  bool hasName = false;   // the path ends in a name (not in "\", ".", ".." or a bare drive)
+  std::string typedName;  // that name as typed, trailing dot dropped
   // "X:\A\B" with the real names.
   std::string dosPath() const;
 };

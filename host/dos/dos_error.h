@@ -25,23 +25,23 @@ std::ostream& operator<<(std::ostream& out, DosError error);
 
 namespace dos_error {
 inline constexpr DosError kNone{0};
-inline constexpr DosError kInvalidFunction{1};   // a seek before the start of a file
+inline constexpr DosError kInvalidFunction{1};  // a seek before the start of a file
 inline constexpr DosError kFileNotFound{2};
-inline constexpr DosError kPathNotFound{3};      // also a path on a drive that is not mapped
+inline constexpr DosError kPathNotFound{3};  // also a path on a drive that is not mapped
 inline constexpr DosError kTooManyOpenFiles{4};
-inline constexpr DosError kAccessDenied{5};      // read-only, exists, is a directory, not a file
+inline constexpr DosError kAccessDenied{5};  // read-only, exists, is a directory, not a file
 inline constexpr DosError kInvalidHandle{6};
 inline constexpr DosError kOutOfMemory{8};
-inline constexpr DosError kInvalidDrive{15};     // selectDrive, freeSpace, currentDirectory
+inline constexpr DosError kInvalidDrive{15};  // selectDrive, freeSpace, currentDirectory
 inline constexpr DosError kNotSameDevice{17};
 inline constexpr DosError kNoMoreFiles{18};
-inline constexpr DosError kWriteProtected{19};   // read-only file system
-inline constexpr DosError kNotReady{21};         // no medium
-inline constexpr DosError kGeneralFailure{31};   // I/O error and anything not listed here
-inline constexpr DosError kSharingViolation{32}; // busy
-inline constexpr DosError kDiskFull{39};         // no space, quota, file too large
-inline constexpr DosError kDeniedByHost{65};     // Linux permissions (EACCES, EPERM)
-inline constexpr DosError kFileExists{80};       // createNew on an existing name
+inline constexpr DosError kWriteProtected{19};    // read-only file system
+inline constexpr DosError kNotReady{21};          // no medium
+inline constexpr DosError kGeneralFailure{31};    // I/O error and anything not listed here
+inline constexpr DosError kSharingViolation{32};  // busy
+inline constexpr DosError kDiskFull{39};          // no space, quota, file too large
+inline constexpr DosError kDeniedByHost{65};      // Linux permissions (EACCES, EPERM)
+inline constexpr DosError kFileExists{80};        // createNew on an existing name
 }  // namespace dos_error
 
 // The DOS error code for an errno value (ENOENT gives 2; the operations themselves tell 2

@@ -84,7 +84,8 @@ DosStamp packDosStamp(int year, int month, int day, int hour, int minute, int se
 DosStamp packDosStamp(const FileTime& time) {
   const time_t t = static_cast<time_t>(time.seconds);
   struct tm local {};
-  if (localtime_r(&t, &local) == nullptr) return packDosStamp(time.seconds < 0 ? 1970 : 9999, 1, 1, 0, 0, 0);
+  if (localtime_r(&t, &local) == nullptr)
+    return packDosStamp(time.seconds < 0 ? 1970 : 9999, 1, 1, 0, 0, 0);
   return packDosStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                       local.tm_min, local.tm_sec);
 }

@@ -30,12 +30,14 @@ std::string canonicalDirectory(const std::string& dir) {
 // dir lies in root or is root, comparing whole components.
 bool covers(const std::string& root, const std::string& dir) {
   if (root == "/") return !dir.empty() && dir[0] == '/';
-  return dir.compare(0, root.size(), root) == 0 && (dir.size() == root.size() || dir[root.size()] == '/');
+  return dir.compare(0, root.size(), root) == 0 &&
+         (dir.size() == root.size() || dir[root.size()] == '/');
 }
 
 std::string homeDirectory() {
   if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0') return h;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
+    return pw->pw_dir;
   return "/";
 }
 
@@ -100,7 +102,8 @@ DriveMap DriveMap::fromSettings(const DosSettings& settings) {
   if (!settings.drivesGiven) return defaults();
   std::vector<std::string> problems;
   DriveMap map = fromEntries(settings.drives, &problems);
-  for (const std::string& p : problems) std::fprintf(stderr, "warning: PCHOST_DRIVES: %s\n", p.c_str());
+  for (const std::string& p : problems)
+    std::fprintf(stderr, "warning: PCHOST_DRIVES: %s\n", p.c_str());
   if (map.empty()) {
     std::fprintf(stderr, "warning: PCHOST_DRIVES names no usable drive; the default is used\n");
     return defaults();

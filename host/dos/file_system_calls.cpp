@@ -42,7 +42,8 @@ int names(const std::string& directory, std::vector<std::string>& out) {
 class PosixFileSystemCalls final : public FileSystemCalls {
  public:
   int lookUp(const std::string& path, Links links, struct stat& out) override {
-    return result(links == Links::Follow ? ::stat(path.c_str(), &out) : ::lstat(path.c_str(), &out));
+    return result(links == Links::Follow ? ::stat(path.c_str(), &out)
+                                         : ::lstat(path.c_str(), &out));
   }
   int lookUpNames(const std::string& directory, std::vector<std::string>& out) override {
     return names(directory, out);
@@ -108,7 +109,9 @@ class PosixFileSystemCalls final : public FileSystemCalls {
   int setTimes(const std::string& path, const struct timespec times[2]) override {
     return result(::utimensat(AT_FDCWD, path.c_str(), times, 0));
   }
-  int setTimes(int fd, const struct timespec times[2]) override { return result(::futimens(fd, times)); }
+  int setTimes(int fd, const struct timespec times[2]) override {
+    return result(::futimens(fd, times));
+  }
   int fileSystemStatus(const std::string& path, struct statvfs& out) override {
     return result(::statvfs(path.c_str(), &out));
   }

@@ -9,6 +9,8 @@
 
 namespace host {
 
+// The keys stand in rows as they do on the keyboard.
+// clang-format off
 enum class Key : std::uint8_t {
   Unknown,  // a key the PC keyboard does not have (Windows keys, F13, ...), or no key
   // Main block. Letters, digits, function keys and keypad digits are each contiguous, so
@@ -27,12 +29,11 @@ enum class Key : std::uint8_t {
   Kp0, Kp1, Kp2, Kp3, Kp4, Kp5, Kp6, Kp7, Kp8, Kp9,
   KpPeriod, KpPlus, KpMinus, KpMultiply, KpDivide, KpEnter,
 };
+// clang-format on
 
 // The first key of a contiguous row plus n ("Key::A + 2" is C). The caller keeps n within
 // the row.
-constexpr Key operator+(Key first, int n) {
-  return static_cast<Key>(static_cast<int>(first) + n);
-}
+constexpr Key operator+(Key first, int n) { return static_cast<Key>(static_cast<int>(first) + n); }
 
 // The enumerator's name ("LeftShift", "Kp7"), for messages and test output.
 const char* keyName(Key key);

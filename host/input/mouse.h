@@ -64,20 +64,20 @@ class MouseDriver {
   void hostButton(std::uint16_t buttonBit, bool down);
 
   // ---- Driver functions.
-  int reset();                       // 0: returns buttons (0 = none); hides, centres, default shape, no callback
-  void show();                       // 1: internal counter up by one, to at most 0 (0 = visible)
-  void hide();                       // 2: internal counter down by one
-  MouseStatus status() const;        // 3
-  void setPosition(int x, int y);    // 4
+  int reset();  // 0: returns buttons (0 = none); hides, centres, default shape, no callback
+  void show();  // 1: internal counter up by one, to at most 0 (0 = visible)
+  void hide();  // 2: internal counter down by one
+  MouseStatus status() const;      // 3
+  void setPosition(int x, int y);  // 4
   // 5 and 6: presses and releases of a button since the last call, with the position then.
   MouseStatus pressInfo(int button, int& count);
   MouseStatus releaseInfo(int button, int& count);
-  void setHorizontalRange(int minX, int maxX);  // 7
-  void setVerticalRange(int minY, int maxY);    // 8
-  void setGraphicsPointer(const PointerShape& shape);  // 9
+  void setHorizontalRange(int minX, int maxX);                  // 7
+  void setVerticalRange(int minY, int maxY);                    // 8
+  void setGraphicsPointer(const PointerShape& shape);           // 9
   void setEventHandler(std::uint16_t mask, Callback callback);  // 0Ch; mask 0 or empty removes
-  void setMickeyRatio(int horizontal, int vertical);           // 0Fh (kept; pointer is absolute)
-  void conditionalHide(int x1, int y1, int x2, int y2);        // 10h: hidden until the next show
+  void setMickeyRatio(int horizontal, int vertical);            // 0Fh (kept; pointer is absolute)
+  void conditionalHide(int x1, int y1, int x2, int y2);         // 10h: hidden until the next show
 
   // ---- For the presenter and the pump.
   bool pointerVisible() const;

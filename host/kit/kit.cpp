@@ -256,11 +256,15 @@ void Kit::text(const char* s, int n) {
   const std::uint8_t* font = romFont(fontHeight_);
   const int h = fontHeight_;
   int left = curX_;
-  if (justifyX_ == 0) left = curX_ - 4 * n;
-  else if (justifyX_ > 0) left = curX_ - 8 * n + 1;
+  if (justifyX_ == 0)
+    left = curX_ - 4 * n;
+  else if (justifyX_ > 0)
+    left = curX_ - 8 * n + 1;
   int top = curY_ - h + 1;
-  if (justifyY_ == 0) top = curY_ - h / 2;
-  else if (justifyY_ > 0) top = curY_;
+  if (justifyY_ == 0)
+    top = curY_ - h / 2;
+  else if (justifyY_ > 0)
+    top = curY_;
 
   for (int i = 0; i < n; ++i) {
     const std::uint8_t* glyph = font + std::size_t(static_cast<unsigned char>(s[i])) * h;
@@ -293,7 +297,8 @@ void Kit::transfer(int x1, int x2, int y1, int y2, int destX, int destYBottom, i
   // Through a copy, so overlapping rectangles on one page come out as they were.
   std::vector<std::uint8_t> copy(std::size_t(w) * std::size_t(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) copy[std::size_t(y) * w + x] = vga.pixel(fromPage, sx1 + x, sy1 + y);
+    for (int x = 0; x < w; ++x)
+      copy[std::size_t(y) * w + x] = vga.pixel(fromPage, sx1 + x, sy1 + y);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       vga.setPixel(toPage, sx1 + ox + x, sy1 + oy + y, copy[std::size_t(y) * w + x]);
@@ -348,8 +353,8 @@ void Kit::setDacs(int first, int count, const std::uint8_t* rgb) {
     const int index = first + i;
     if (index < 0 || index > 255) continue;
     const std::uint8_t* c = rgb + 3 * i;
-    vga.setDac(index, Rgb6{std::uint8_t(c[0] & 63), std::uint8_t(c[1] & 63),
-                           std::uint8_t(c[2] & 63)});
+    vga.setDac(index,
+               Rgb6{std::uint8_t(c[0] & 63), std::uint8_t(c[1] & 63), std::uint8_t(c[2] & 63)});
   }
 }
 

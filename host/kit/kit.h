@@ -62,14 +62,23 @@ class Kit {
   // Text justification: x -1 left (text starts at the current x), 0 centred (starts at
   // x - 4n), 1 right (its last pixel column is at x); y -1 bottom (the cells' bottom row is at
   // the current y), 0 centred (top row at y - height / 2), 1 top (top row at y).
-  void setJustify(int x, int y) { justifyX_ = x; justifyY_ = y; }
+  void setJustify(int x, int y) {
+    justifyX_ = x;
+    justifyY_ = y;
+  }
 
   // ---- Current point and lines (end points included, clipped, colour and write mode).
-  void moveTo(int x, int y) { curX_ = x; curY_ = y; }
-  void moveRel(int dx, int dy) { curX_ += dx; curY_ += dy; }
+  void moveTo(int x, int y) {
+    curX_ = x;
+    curY_ = y;
+  }
+  void moveRel(int dx, int dy) {
+    curX_ += dx;
+    curY_ += dy;
+  }
   int currentX() const { return curX_; }
   int currentY() const { return curY_; }
-  void lineTo(int x, int y);        // from the current point; the point moves there
+  void lineTo(int x, int y);  // from the current point; the point moves there
   void lineRel(int dx, int dy);
   // A relative line drawn through a 16-bit pattern (bit 15 first, repeating): set bits draw.
   void dashRel(int dx, int dy, std::uint16_t pattern);

@@ -25,8 +25,8 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 // Kept apart from writePng so that no object with a destructor lives across setjmp.
 bool writeRows(std::FILE* file, const Frame& frame, png_bytep* rows, PngErrorState& state) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onPngError,
-                                            onPngWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
   if (!png) {
     state.message = "out of memory";
     return false;

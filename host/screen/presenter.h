@@ -37,7 +37,7 @@ class InputSink {
  public:
   virtual ~InputSink() = default;
   virtual void keyEvent(Key key, bool down) = 0;  // Key::Unknown for keys the PC lacks
-  virtual void mouseMotion(int x, int y) = 0;  // in mode pixels
+  virtual void mouseMotion(int x, int y) = 0;     // in mode pixels
   virtual void mouseButton(std::uint16_t buttonBit, bool down) = 0;
   virtual void focusLost() = 0;
   virtual void closeRequested() = 0;

@@ -75,9 +75,7 @@ class SdlScreen final : public ScreenBackend {
           sink.keyEvent(keyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
           any = true;
           break;
-        case SDL_MOUSEMOTION:
-          any |= moveTo(sink, e.motion.x, e.motion.y);
-          break;
+        case SDL_MOUSEMOTION: any |= moveTo(sink, e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
           const std::uint16_t bit = buttonBit(e.button.button);
@@ -100,8 +98,7 @@ class SdlScreen final : public ScreenBackend {
           sink.closeRequested();
           any = true;
           break;
-        default:
-          break;
+        default: break;
       }
     }
     return any;

@@ -25,7 +25,8 @@ class SquareWave {
       for (std::size_t i = 0; i < count; ++i) out[i] = 0;
       return;
     }
-    const auto step = static_cast<std::uint32_t>((hz << 32) / static_cast<std::uint64_t>(sampleRate_));
+    const auto step =
+        static_cast<std::uint32_t>((hz << 32) / static_cast<std::uint64_t>(sampleRate_));
     for (std::size_t i = 0; i < count; ++i) {
       out[i] = phase_ < 0x80000000u ? amplitude_ : static_cast<std::int16_t>(-amplitude_);
       phase_ += step;

@@ -21,9 +21,7 @@ std::unique_ptr<TextConsole> TextConsole::openStandardStreams() {
                                        std::make_unique<RealClock>());
 }
 
-TextConsole::~TextConsole() {
-  finish();
-}
+TextConsole::~TextConsole() { finish(); }
 
 KeyRead TextConsole::readKey() {
   screen_.present(PresentReason::AwaitInput);

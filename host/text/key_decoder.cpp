@@ -34,10 +34,9 @@ struct ExtendedKey {
   std::uint16_t normal, shift, ctrl;
 };
 constexpr ExtendedKey kUp{0x4800, 0x4800, 0}, kDown{0x5000, 0x5000, 0},
-    kRight{0x4D00, 0x4D00, 0x7400}, kLeft{0x4B00, 0x4B00, 0x7300},
-    kHome{0x4700, 0x4700, 0x7700}, kEnd{0x4F00, 0x4F00, 0x7500},
-    kPgUp{0x4900, 0x4900, 0x8400}, kPgDn{0x5100, 0x5100, 0x7600}, kIns{0x5200, 0x5200, 0},
-    kDel{0x5300, 0x5300, 0};
+    kRight{0x4D00, 0x4D00, 0x7400}, kLeft{0x4B00, 0x4B00, 0x7300}, kHome{0x4700, 0x4700, 0x7700},
+    kEnd{0x4F00, 0x4F00, 0x7500}, kPgUp{0x4900, 0x4900, 0x8400}, kPgDn{0x5100, 0x5100, 0x7600},
+    kIns{0x5200, 0x5200, 0}, kDel{0x5300, 0x5300, 0};
 constexpr std::array<ExtendedKey, 12> kFunctionKeys = {{
     {0x3B00, 0x5400, 0x5E00},
     {0x3C00, 0x5500, 0x5F00},
@@ -84,18 +83,26 @@ const ExtendedKey* finalKey(char final) {
 
 const ExtendedKey* tildeKey(int code) {
   switch (code) {
-    case 1: case 7: return &kHome;
+    case 1:
+    case 7: return &kHome;
     case 2: return &kIns;
     case 3: return &kDel;
-    case 4: case 8: return &kEnd;
+    case 4:
+    case 8: return &kEnd;
     case 5: return &kPgUp;
     case 6: return &kPgDn;
-    case 11: case 12: case 13: case 14: case 15:
-      return &kFunctionKeys[code - 11];
-    case 17: case 18: case 19: case 20: case 21:
-      return &kFunctionKeys[code - 12];
-    case 23: case 24:
-      return &kFunctionKeys[code - 13];
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return &kFunctionKeys[code - 11];
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return &kFunctionKeys[code - 12];
+    case 23:
+    case 24: return &kFunctionKeys[code - 13];
     default: return nullptr;
   }
 }
@@ -183,9 +190,11 @@ KeyDecode decodeUtf8(std::string_view bytes, InputState state) {
 std::optional<std::uint16_t> asciiKeyWord(std::uint8_t b) {
   switch (b) {
     case 0x00: return 0x0300;  // Ctrl-2 / Ctrl-@
-    case 0x08: case 0x7F: return kBackspace;
+    case 0x08:
+    case 0x7F: return kBackspace;
     case 0x09: return kTab;
-    case 0x0A: case 0x0D: return kEnter;  // a pipe's line end is an Enter too
+    case 0x0A:
+    case 0x0D: return kEnter;  // a pipe's line end is an Enter too
     case 0x1B: return std::nullopt;
     case 0x1C: return 0x2B1C;
     case 0x1D: return 0x1B1D;
@@ -203,8 +212,7 @@ std::optional<std::uint16_t> asciiKeyWord(std::uint8_t b) {
 
 KeyDecode decodeKey(std::string_view bytes, InputState state) {
   if (bytes.empty())
-    return state == InputState::Ended ? KeyDecode{KeyDecode::Kind::EndOfInput, 0, 0}
-                                      : needMore();
+    return state == InputState::Ended ? KeyDecode{KeyDecode::Kind::EndOfInput, 0, 0} : needMore();
   const auto b = static_cast<std::uint8_t>(bytes[0]);
   if (b == 0x1B) {
     if (bytes.size() == 1) return state == InputState::Open ? needMore() : key(kEsc, 1);
@@ -220,15 +228,10 @@ KeyRead ByteKeySource::waitKey() {
   for (;;) {
     const KeyDecode d = decodeKey(std::string_view(bytes_).substr(pos_), InputState::Ended);
     switch (d.kind) {
-      case KeyDecode::Kind::Key:
-        pos_ += d.length;
-        return KeyRead{false, d.keyWord};
-      case KeyDecode::Kind::Skip:
-        pos_ += d.length;
-        break;
+      case KeyDecode::Kind::Key: pos_ += d.length; return KeyRead{false, d.keyWord};
+      case KeyDecode::Kind::Skip: pos_ += d.length; break;
       case KeyDecode::Kind::EndOfInput:
-      case KeyDecode::Kind::NeedMore:
-        return KeyRead{true, 0};
+      case KeyDecode::Kind::NeedMore: return KeyRead{true, 0};
     }
   }
 }

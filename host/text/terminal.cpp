@@ -73,7 +73,8 @@ extern "C" void rescueTerminal(int sig) {
     (void)ignored;
   }
   for (int k = 0; k < 2; ++k) {
-    if (gRescue.termiosFds[k] >= 0) ::tcsetattr(gRescue.termiosFds[k], TCSANOW, &gRescue.termios[k]);
+    if (gRescue.termiosFds[k] >= 0)
+      ::tcsetattr(gRescue.termiosFds[k], TCSANOW, &gRescue.termios[k]);
   }
   // SA_RESETHAND put the default action back; the raised signal ends the process once this
   // handler returns.
@@ -228,8 +229,7 @@ class FdKeySource final : public KeySource {
     while (tty_->readInput(0) && !tty_->ended) {
     }
     if (auto k = decodePending(false)) return k;
-    if (!tty_->pending.empty() &&
-        nowMicros() - tty_->lastByteMicros >= kLoneEscapeMillis * 1000ull)
+    if (!tty_->pending.empty() && nowMicros() - tty_->lastByteMicros >= kLoneEscapeMillis * 1000ull)
       return decodePending(true);
     return std::nullopt;
   }
@@ -245,13 +245,9 @@ class FdKeySource final : public KeySource {
         case KeyDecode::Kind::Key:
           tty_->pending.erase(0, d.length);
           return KeyRead{false, d.keyWord};
-        case KeyDecode::Kind::Skip:
-          tty_->pending.erase(0, d.length);
-          break;
-        case KeyDecode::Kind::EndOfInput:
-          return KeyRead{true, 0};
-        case KeyDecode::Kind::NeedMore:
-          return std::nullopt;
+        case KeyDecode::Kind::Skip: tty_->pending.erase(0, d.length); break;
+        case KeyDecode::Kind::EndOfInput: return KeyRead{true, 0};
+        case KeyDecode::Kind::NeedMore: return std::nullopt;
       }
     }
   }
@@ -272,7 +268,9 @@ bool blank(std::uint8_t c) { return c == 0x20 || c == 0x00; }
 class TerminalRenderer final : public TextRenderer {
  public:
   TerminalRenderer(std::shared_ptr<Tty> tty, bool colour, int replyMillis)
-      : tty_(std::move(tty)), colour_(colour), replyMillis_(replyMillis),
+      : tty_(std::move(tty)),
+        colour_(colour),
+        replyMillis_(replyMillis),
         shadow_(kRowBytes * kRows) {}
 
   ~TerminalRenderer() override {
@@ -640,7 +638,8 @@ TerminalParts openTerminal(const TerminalSetup& setup) {
   auto tty = std::make_shared<Tty>(setup);
   TerminalParts parts;
   if (tty->outputIsTty)
-    parts.renderer = std::make_unique<TerminalRenderer>(tty, setup.colour, setup.positionReplyMillis);
+    parts.renderer =
+        std::make_unique<TerminalRenderer>(tty, setup.colour, setup.positionReplyMillis);
   else
     parts.renderer = std::make_unique<PlainRenderer>(tty);
   parts.keys = std::make_unique<FdKeySource>(tty);

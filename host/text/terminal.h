@@ -23,7 +23,7 @@ namespace host {
 struct TerminalSetup {
   int inputFd = 0;
   int outputFd = 1;
-  bool colour = true;           // false: no colour sequences at all
+  bool colour = true;             // false: no colour sequences at all
   int positionReplyMillis = 300;  // wait for the terminal's answer to the cursor query
   bool handleSignals = true;
 };

@@ -123,8 +123,8 @@ void TextScreen::scroll(bool up, int lines, std::uint8_t fill, int top, int left
   if (lines == 0 || lines >= height) lines = height;
   const int page = activePage();
   std::uint8_t* base = memory_.data() + page * kPageBytes;
-  const bool wholeScreen = up && lines < height && top == 0 && left == 0 &&
-                           bottom == kRows - 1 && right == kColumns - 1;
+  const bool wholeScreen =
+      up && lines < height && top == 0 && left == 0 && bottom == kRows - 1 && right == kColumns - 1;
   if (wholeScreen && renderer_ != nullptr && !finished_) {
     present();
     renderer_->scrollingUp(view(), lines);
@@ -218,12 +218,8 @@ void TextScreen::teletype(std::uint8_t character, std::uint8_t page) {
     case 0x08:
       if (column > 0) --column;
       break;
-    case 0x0D:
-      column = 0;
-      break;
-    case 0x0A:
-      ++row;
-      break;
+    case 0x0D: column = 0; break;
+    case 0x0A: ++row; break;
     default: {
       const std::uint32_t at = cursorOffset(page);
       if (at < kMemoryBytes) memory_[at] = character;
@@ -237,7 +233,8 @@ void TextScreen::teletype(std::uint8_t character, std::uint8_t page) {
   if (row >= kRows) {
     row = kRows - 1;
     // The new line takes the attribute of the cell under the cursor.
-    const std::uint32_t at = page * kPageBytes + 2u * (row * kColumns + std::min(column, kColumns - 1));
+    const std::uint32_t at =
+        page * kPageBytes + 2u * (row * kColumns + std::min(column, kColumns - 1));
     scrollPageUp(page, memory_[at + 1]);
   }
   setCursorPosition(page, static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
@@ -302,16 +299,13 @@ void TextScreen::writeWord(std::uint16_t segment, std::uint16_t offset, std::uin
 
 std::uint8_t TextScreen::readPort(std::uint16_t port) {
   switch (port) {
-    case 0x3D4:
-      return crtcIndex_;
-    case 0x3D5:
-      return crtcIndex_ < crtc_.size() ? crtc_[crtcIndex_] : 0xFF;
+    case 0x3D4: return crtcIndex_;
+    case 0x3D5: return crtcIndex_ < crtc_.size() ? crtc_[crtcIndex_] : 0xFF;
     case 0x3DA:
       // Alternates between active display and vertical retrace (bits 0 and 3 together).
       status_ ^= 0x09;
       return status_;
-    default:
-      return 0xFF;
+    default: return 0xFF;
   }
 }
 

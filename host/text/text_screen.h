@@ -66,16 +66,16 @@ class TextScreen {
   void selectPage(std::uint8_t page);
   // 06h and 07h on the active page: the window's corners are clipped to the screen; 0 lines,
   // or at least the window's height, blanks the whole window in the fill attribute.
-  void scrollUp(std::uint8_t lines, std::uint8_t fillAttribute, std::uint8_t top,
-                std::uint8_t left, std::uint8_t bottom, std::uint8_t right);
+  void scrollUp(std::uint8_t lines, std::uint8_t fillAttribute, std::uint8_t top, std::uint8_t left,
+                std::uint8_t bottom, std::uint8_t right);
   void scrollDown(std::uint8_t lines, std::uint8_t fillAttribute, std::uint8_t top,
                   std::uint8_t left, std::uint8_t bottom, std::uint8_t right);
   // 08h: attribute in the high byte, character in the low byte, at the page's cursor.
   std::uint16_t readCharacterAndAttribute(std::uint8_t page) const;
   // 09h and 0Ah: `count` cells from the cursor on, which stays where it is. As on the PC the
   // cells run on into the next rows of screen memory.
-  void writeCharacterAndAttribute(std::uint8_t page, std::uint8_t character,
-                                  std::uint8_t attribute, std::uint16_t count);
+  void writeCharacterAndAttribute(std::uint8_t page, std::uint8_t character, std::uint8_t attribute,
+                                  std::uint16_t count);
   void writeCharacter(std::uint8_t page, std::uint8_t character, std::uint16_t count);
   // 0Eh: BEL rings, BS moves left (not past column 0), LF moves down, CR to column 0; other
   // bytes are written in the cell's present attribute and the cursor advances, wrapping at

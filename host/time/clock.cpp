@@ -87,7 +87,8 @@ std::uint64_t RealClock::nowMicros() const {
 
 void RealClock::sleepUntil(std::uint64_t targetMicros) {
   const std::uint64_t now = nowMicros();
-  if (targetMicros > now) std::this_thread::sleep_for(std::chrono::microseconds(targetMicros - now));
+  if (targetMicros > now)
+    std::this_thread::sleep_for(std::chrono::microseconds(targetMicros - now));
 }
 
 VirtualClock::VirtualClock(std::uint32_t secondsOfDay, CalendarDate date) {

@@ -43,9 +43,8 @@ static_assert(k640x480Table.pages <= VgaDevice::kMaxPages);
 
 // Bits a register really holds; the others read back as 0, as on the hardware.
 constexpr std::array<std::uint8_t, 8> kSequencerBits{0x03, 0x3D, 0x0F, 0x3F, 0x0E, 0, 0, 0};
-constexpr std::array<std::uint8_t, 16> kGraphicsBits{0x0F, 0x0F, 0x0F, 0x1F, 0x03, 0x7B,
-                                                     0x0F, 0x0F, 0xFF, 0,    0,    0,
-                                                     0,    0,    0,    0};
+constexpr std::array<std::uint8_t, 16> kGraphicsBits{0x0F, 0x0F, 0x0F, 0x1F, 0x03, 0x7B, 0x0F, 0x0F,
+                                                     0xFF, 0,    0,    0,    0,    0,    0,    0};
 
 std::uint8_t attributeBits(int index) {
   if (index < 16) return 0x3F;
@@ -73,9 +72,9 @@ std::array<Rgb6, 256> buildDefaultDac() {
   }
   // 64-255 as in the 256-colour table; 64 falls in the first intensity's second wheel.
   static constexpr std::uint8_t kLevels[9][5] = {
-      {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-      {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-      {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
+      {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+      {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+      {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
   };
   // Level index (0..4) of r, g, b for each of the 24 wheel steps.
   static constexpr std::uint8_t kWheel[24][3] = {
@@ -390,22 +389,26 @@ void VgaDevice::touched(int page) {
 
 std::uint8_t VgaDevice::pixel(int page, int x, int y) const {
   if (!validPage(page) || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
-  const std::size_t o = static_cast<std::size_t>(y) * kBytesPerRow + static_cast<std::size_t>(x >> 3);
+  const std::size_t o =
+      static_cast<std::size_t>(y) * kBytesPerRow + static_cast<std::size_t>(x >> 3);
   const int bit = 7 - (x & 7);
   const Page& pg = pages_[static_cast<std::size_t>(page)];
   std::uint8_t colour = 0;
-  for (int p = 0; p < kPlanes; ++p) colour |= static_cast<std::uint8_t>(((pg.planes[p][o] >> bit) & 1) << p);
+  for (int p = 0; p < kPlanes; ++p)
+    colour |= static_cast<std::uint8_t>(((pg.planes[p][o] >> bit) & 1) << p);
   return colour;
 }
 
 void VgaDevice::setPixel(int page, int x, int y, std::uint8_t colour) {
   if (!validPage(page) || x < 0 || y < 0 || x >= width() || y >= height()) return;
-  const std::size_t o = static_cast<std::size_t>(y) * kBytesPerRow + static_cast<std::size_t>(x >> 3);
+  const std::size_t o =
+      static_cast<std::size_t>(y) * kBytesPerRow + static_cast<std::size_t>(x >> 3);
   const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
   Page& pg = pages_[static_cast<std::size_t>(page)];
   for (int p = 0; p < kPlanes; ++p) {
     std::uint8_t& b = pg.planes[p][o];
-    b = (colour >> p) & 1 ? static_cast<std::uint8_t>(b | bit) : static_cast<std::uint8_t>(b & ~bit);
+    b = (colour >> p) & 1 ? static_cast<std::uint8_t>(b | bit)
+                          : static_cast<std::uint8_t>(b & ~bit);
   }
   touched(page);
 }
@@ -461,8 +464,9 @@ void VgaDevice::setPaletteRegister(int index, std::uint8_t value) {
 
 void VgaDevice::setDac(int index, Rgb6 colour) {
   const std::uint8_t i = static_cast<std::uint8_t>(index);
-  dac_[i] = Rgb6{static_cast<std::uint8_t>(colour.r & 0x3F), static_cast<std::uint8_t>(colour.g & 0x3F),
-                 static_cast<std::uint8_t>(colour.b & 0x3F)};
+  dac_[i] =
+      Rgb6{static_cast<std::uint8_t>(colour.r & 0x3F), static_cast<std::uint8_t>(colour.g & 0x3F),
+           static_cast<std::uint8_t>(colour.b & 0x3F)};
   // The BIOS loads it through 3C8h/3C9h, which leaves the write index past it.
   dacWriteIndex_ = static_cast<std::uint8_t>(i + 1);
   dacWriteComponent_ = 0;
@@ -483,7 +487,8 @@ std::array<std::uint32_t, 16> VgaDevice::resolvedPalette() const {
   const std::uint8_t colourSelect = attribute_[0x14];
   for (int v = 0; v < 16; ++v) {
     std::uint8_t index = attribute_[v & planeEnable] & 0x3F;
-    if (modeControl & 0x80) index = static_cast<std::uint8_t>((index & 0x0F) | ((colourSelect & 0x03) << 4));
+    if (modeControl & 0x80)
+      index = static_cast<std::uint8_t>((index & 0x0F) | ((colourSelect & 0x03) << 4));
     index = static_cast<std::uint8_t>(index | ((colourSelect & 0x0C) << 4));
     out[v] = toArgb(dac_[index & pelMask_]);
   }

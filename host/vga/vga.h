@@ -58,7 +58,7 @@ class VgaDevice {
   int visiblePage() const { return visiblePage_; }
 
   // ---- Pixel level, for the graphics stand-ins (kit, BGI, BASIC). No register effects.
-  std::uint8_t pixel(int page, int x, int y) const;  // out of range reads 0
+  std::uint8_t pixel(int page, int x, int y) const;            // out of range reads 0
   void setPixel(int page, int x, int y, std::uint8_t colour);  // out of range ignored
   // Raw planes of a page (kPlaneBytes each), for the presenter and fast paths.
   const std::uint8_t* plane(int page, int p) const;

@@ -91,7 +91,8 @@ Options parse(int argc, char** argv) {
   o.in = files[0];
   o.out = files[1];
   if (o.hasSize && (o.compress || !o.raw)) throw Failure("--size goes only with d --raw");
-  if (!o.compress && o.raw && !o.hasSize) throw Failure("d --raw needs --size N, the expanded size");
+  if (!o.compress && o.raw && !o.hasSize)
+    throw Failure("d --raw needs --size N, the expanded size");
   return o;
 }
 

@@ -11,8 +11,8 @@
 #include "window-library/event.h"
 #include "window-library/menu_bar.h"
 #include "window-library/screen.h"
-#include "window-library/text_view.h"
 #include "window-library/tests/library_fixture.h"
+#include "window-library/text_view.h"
 
 namespace winlib {
 
@@ -109,9 +109,9 @@ TEST_F(AppTest, EventLoopDoesIdleWorkTurnsHotKeysIntoCommandsAndEndsOnQuit) {
   EXPECT_EQ(app->run(), kQuitResult);
 
   const std::vector<Seen> expected = {
-      {kEventKey, 0x1E61, nullptr},     {kEventCommand, 1001, nullptr},
-      {kEventCommand, 1003, nullptr},   {kEventCommand, 1004, nullptr},
-      {kEventKey, kF5, nullptr},        {kEventCommand, kCmdQuit, nullptr},
+      {kEventKey, 0x1E61, nullptr},   {kEventCommand, 1001, nullptr},
+      {kEventCommand, 1003, nullptr}, {kEventCommand, 1004, nullptr},
+      {kEventKey, kF5, nullptr},      {kEventCommand, kCmdQuit, nullptr},
   };
   EXPECT_EQ(rec->seen, expected);
   EXPECT_GT(app->idles, 0);
@@ -241,7 +241,7 @@ TEST_F(AppTest, DesktopRunsADialogModallyUntilEveryViewAcceptsTheResult) {
                           h.vga().pixel(0, 350, 250) == 3;
   };
 
-  post(kEventKey, kAltX);  // the application's quit key: the dialog's loop ignores it
+  post(kEventKey, kAltX);       // the application's quit key: the dialog's loop ignores it
   post(kEventCommand, kCmdNo);  // refused once by a view
   post(kEventCommand, kCmdOk);
   EXPECT_EQ(desktop->runModal(dialog), kCmdOk);
@@ -326,8 +326,8 @@ TEST_F(AppTest, DestroyingTheApplicationTakesItsPartsInOrder) {
   gMenuBar = bar;
 
   app.reset();
-  EXPECT_EQ(gone, (std::vector<std::string>{"menu bar", "status line", "window", "desktop",
-                                            "other"}));
+  EXPECT_EQ(gone,
+            (std::vector<std::string>{"menu bar", "status line", "window", "desktop", "other"}));
   EXPECT_EQ(gApplication, nullptr);
   EXPECT_EQ(gMenuBar, nullptr);
   EXPECT_EQ(gStatusLine, nullptr);

@@ -11,8 +11,8 @@
 #include "window-library/application.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
-#include "window-library/window.h"
 #include "window-library/tests/library_fixture.h"
+#include "window-library/window.h"
 
 namespace winlib {
 
@@ -63,16 +63,15 @@ class ButtonTest : public DesktopTest {
   std::vector<Command> posted;
   std::vector<void*> postedInfo;
 
-
   // The dialog is complete before it goes on the desktop, so its contents become active with
   // it. `last` (if any) is inserted after the buttons and is the current view.
   void build(View* last = nullptr, Button* okButton = nullptr) {
     dialog = new Dialog(100, 100, 400, 150, kButtonColour, "Buttons", kFrameColours);
-    ok = okButton != nullptr ? okButton
-                             : new Button(Rect(20, 20, 80, 32), kButtonColour, "~O~K", kOk,
-                                          kColours, true, 0);
-    cancel = new Button(Rect(110, 20, 80, 32), kButtonColour, "~C~ancel", kCancel, kColours,
-                        false, 0);
+    ok = okButton != nullptr
+             ? okButton
+             : new Button(Rect(20, 20, 80, 32), kButtonColour, "~O~K", kOk, kColours, true, 0);
+    cancel =
+        new Button(Rect(110, 20, 80, 32), kButtonColour, "~C~ancel", kCancel, kColours, false, 0);
     dialog->insert(ok);
     dialog->insert(cancel);
     if (last != nullptr) dialog->insert(last);
@@ -153,8 +152,7 @@ TEST_F(ButtonTest, AMouseClickPostsOnlyWhenReleasedOverTheButton) {
 }
 
 TEST_F(ButtonTest, WhileHeldRunsOnlyWhileThePointerIsOverThePressedButton) {
-  auto* held = new HeldButton(Rect(20, 20, 80, 32), kButtonColour, "~O~K", kOk, kColours,
-                              true, 0);
+  auto* held = new HeldButton(Rect(20, 20, 80, 32), kButtonColour, "~O~K", kOk, kColours, true, 0);
   build(nullptr, held);
   run("move " + centreOf(held) + "\ndown left\nwait 8\nup left\nwait 2");
   const int heldInside = held->rounds;
@@ -172,9 +170,9 @@ struct KeyCase {
 // Cancel is the current (focused) button; OK is the default one.
 TEST_F(ButtonTest, KeysThatPressAFocusedButtonOrByHotLetter) {
   const KeyCase cases[] = {
-      {"key Space", {kCancel}},  {"key Enter", {kCancel}}, {"key Alt+O", {kOk}},
-      {"key o", {kOk}},          {"key Shift+o", {kOk}},   {"key Alt+C", {kCancel}},
-      {"key c", {kCancel}},      {"key x", {}},            {"key Alt+X", {}},
+      {"key Space", {kCancel}}, {"key Enter", {kCancel}}, {"key Alt+O", {kOk}}, {"key o", {kOk}},
+      {"key Shift+o", {kOk}},   {"key Alt+C", {kCancel}}, {"key c", {kCancel}}, {"key x", {}},
+      {"key Alt+X", {}},
   };
   build();
   ASSERT_EQ(dialog->client->current, cancel);
@@ -188,7 +186,10 @@ TEST_F(ButtonTest, KeysThatPressAFocusedButtonOrByHotLetter) {
 // first, in the early stage.
 TEST_F(ButtonTest, ACurrentViewThatTakesKeysKeepsPlainLettersAndEnter) {
   const KeyCase cases[] = {
-      {"key o", {}}, {"key Enter", {}}, {"key Space", {}}, {"key Alt+O", {kOk}},
+      {"key o", {}},
+      {"key Enter", {}},
+      {"key Space", {}},
+      {"key Alt+O", {kOk}},
   };
   build(new KeyEater);
   for (const KeyCase& c : cases) {
@@ -206,8 +207,8 @@ TEST_F(ButtonTest, EnterPressesTheDefaultButtonWhenTheCurrentViewDoesNotUseIt) {
 }
 
 TEST_F(ButtonTest, EnterWithoutADefaultButtonPressesNothing) {
-  build(new Plain, new Button(Rect(20, 20, 80, 32), kButtonColour, "~O~K", kOk, kColours,
-                              false, 0));
+  build(new Plain,
+        new Button(Rect(20, 20, 80, 32), kButtonColour, "~O~K", kOk, kColours, false, 0));
   EXPECT_TRUE(run("key Enter").empty());
 }
 
@@ -247,8 +248,8 @@ TEST_F(ButtonTest, LabelsDrawTheirHotLetterInItsOwnColour) {
 
 TEST_F(ButtonTest, OwnFontIsUsedAndTheDefaultComesBack) {
   build();
-  auto* small = new Button(Rect(200, 20, 80, 32), kButtonColour, "~S~mall", 1003, kColours,
-                           false, 8);
+  auto* small =
+      new Button(Rect(200, 20, 80, 32), kButtonColour, "~S~mall", 1003, kColours, false, 8);
   dialog->insert(small);
   small->redraw();
   EXPECT_GT(countPixels(small, kColours[2]), 0);

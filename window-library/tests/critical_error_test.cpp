@@ -19,8 +19,8 @@
 #include "window-library/event.h"
 #include "window-library/framed_text_view.h"
 #include "window-library/screen.h"
-#include "window-library/window.h"
 #include "window-library/tests/library_fixture.h"
+#include "window-library/window.h"
 
 namespace winlib {
 
@@ -62,7 +62,9 @@ CriticalErrorReport outOfPaper() {
   return r;
 }
 
-const std::string kNotReadyText = "\x03" "Drive not ready (15h) - Drive A";
+const std::string kNotReadyText =
+    "\x03"
+    "Drive not ready (15h) - Drive A";
 
 class CriticalErrorTest : public DesktopTest {
  protected:
@@ -107,18 +109,32 @@ TEST_F(CriticalErrorTest, MessageIsChosenByLocusAndCode) {
     int index;
   };
   const Case cases[] = {
-      {kLocusBlockDevice, 21, 16}, {kLocusBlockDevice, 2, 5},   {kLocusBlockDevice, 19, 14},
-      {kLocusBlockDevice, 34, 25}, {kLocusBlockDevice, 28, 3},  {kLocusBlockDevice, 99, 3},
-      {kLocusSerialDevice, 28, 27}, {kLocusSerialDevice, 21, 26}, {kLocusSerialDevice, 29, 28},
-      {kLocusSerialDevice, 19, 4}, {kLocusNetwork, 21, 1},      {kLocusMemory, 8, 2},
-      {kLocusUnknown, 21, 0},      {0, 21, 0},                  {6, 21, 0},
+      {kLocusBlockDevice, 21, 16},
+      {kLocusBlockDevice, 2, 5},
+      {kLocusBlockDevice, 19, 14},
+      {kLocusBlockDevice, 34, 25},
+      {kLocusBlockDevice, 28, 3},
+      {kLocusBlockDevice, 99, 3},
+      {kLocusSerialDevice, 28, 27},
+      {kLocusSerialDevice, 21, 26},
+      {kLocusSerialDevice, 29, 28},
+      {kLocusSerialDevice, 19, 4},
+      {kLocusNetwork, 21, 1},
+      {kLocusMemory, 8, 2},
+      {kLocusUnknown, 21, 0},
+      {0, 21, 0},
+      {6, 21, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.locus) << "/" << c.code);
     EXPECT_EQ(CriticalErrorBox::messageIndex(c.locus, c.code), c.index);
   }
-  EXPECT_EQ(CriticalErrorBox::messageText(0), "\x03" "Unknow Error (%2Xh)");
-  EXPECT_EQ(CriticalErrorBox::messageText(28), "\x03" "Printer write fault (%2Xh)");
+  EXPECT_EQ(CriticalErrorBox::messageText(0),
+            "\x03"
+            "Unknow Error (%2Xh)");
+  EXPECT_EQ(CriticalErrorBox::messageText(28),
+            "\x03"
+            "Printer write fault (%2Xh)");
   EXPECT_EQ(CriticalErrorBox::messageText(29), "");
   EXPECT_EQ(CriticalErrorBox::messageText(-1), "");
 }
@@ -131,13 +147,25 @@ TEST_F(CriticalErrorTest, MessageIsFormattedWithTheCodeInHexAndTheDrive) {
     const char* text;
   };
   const Case cases[] = {
-      {16, 0x15, 'A', "\x03" "Drive not ready (15h) - Drive A"},
-      {27, 0x1C, 'A', "\x03" "Printer out of paper (1Ch)"},
-      {14, 0x13, 'C', "\x03" "Disk write-protected (13h) - Drive C"},
-      {3, 0x05, 'B', "\x03" "Disk Error ( 5h) - Drive B"},
+      {16, 0x15, 'A',
+       "\x03"
+       "Drive not ready (15h) - Drive A"},
+      {27, 0x1C, 'A',
+       "\x03"
+       "Printer out of paper (1Ch)"},
+      {14, 0x13, 'C',
+       "\x03"
+       "Disk write-protected (13h) - Drive C"},
+      {3, 0x05, 'B',
+       "\x03"
+       "Disk Error ( 5h) - Drive B"},
       // Wider than two digits: the whole code, nothing cut and nothing overrun.
-      {18, 0xABCD, 'Z', "\x03" "Unknown media (non-DOS disk) (ABCDh) - Drive Z"},
-      {11, 0x1234, 'D', "\x03" "Can't remove current directory (1234h) - Drive D"},
+      {18, 0xABCD, 'Z',
+       "\x03"
+       "Unknown media (non-DOS disk) (ABCDh) - Drive Z"},
+      {11, 0x1234, 'D',
+       "\x03"
+       "Can't remove current directory (1234h) - Drive D"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -224,14 +252,16 @@ TEST_F(CriticalErrorTest, PrinterOutOfPaperNamesNoDrive) {
   box->before = [&] { shown = box->messageLine()->text; };
   play("key Esc");
   EXPECT_EQ(raiseCriticalError(outOfPaper()), kCriticalFail);
-  EXPECT_EQ(shown, "\x03" "Printer out of paper (1Ch)");
+  EXPECT_EQ(shown,
+            "\x03"
+            "Printer out of paper (1Ch)");
   EXPECT_EQ(box->takeError(), 9);
 }
 
 TEST_F(CriticalErrorTest, CancelAlwaysFailsWhateverItWasConfiguredWith) {
-  ASSERT_EQ(box->setTwoButtons(kCriticalButtonCancel, kCriticalIgnore, kCriticalButtonOk,
-                               kCriticalAbort),
-            0);
+  ASSERT_EQ(
+      box->setTwoButtons(kCriticalButtonCancel, kCriticalIgnore, kCriticalButtonOk, kCriticalAbort),
+      0);
   play("key Alt+C");
   EXPECT_EQ(raiseCriticalError(driveNotReady()), kCriticalFail);
   play("key Esc");
@@ -349,12 +379,21 @@ TEST_F(CriticalErrorTest, DiskFaultsOfTheDosLayerReachTheBox) {
     host::CriticalAnswer answer;
   };
   const Case cases[] = {
-      {{host::kCriticalNotReady, 'A', false, host::dos_error::kNotReady}, "key Alt+R",
-       "\x03" "Drive not ready (15h) - Drive A", host::CriticalAnswer::Retry},
-      {{host::kCriticalWriteProtect, 'C', true, host::dos_error::kWriteProtected}, "key Esc",
-       "\x03" "Disk write-protected (13h) - Drive C", host::CriticalAnswer::Fail},
-      {{host::kCriticalGeneralFailure, 'D', true, host::dos_error::kGeneralFailure}, "key Alt+C",
-       "\x03" "General failure (1Fh) - Drive D", host::CriticalAnswer::Fail},
+      {{host::kCriticalNotReady, 'A', false, host::dos_error::kNotReady},
+       "key Alt+R",
+       "\x03"
+       "Drive not ready (15h) - Drive A",
+       host::CriticalAnswer::Retry},
+      {{host::kCriticalWriteProtect, 'C', true, host::dos_error::kWriteProtected},
+       "key Esc",
+       "\x03"
+       "Disk write-protected (13h) - Drive C",
+       host::CriticalAnswer::Fail},
+      {{host::kCriticalGeneralFailure, 'D', true, host::dos_error::kGeneralFailure},
+       "key Alt+C",
+       "\x03"
+       "General failure (1Fh) - Drive D",
+       host::CriticalAnswer::Fail},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -385,7 +424,9 @@ TEST_F(CriticalErrorTest, AFailingDosCallAsksTheBoxAndRetries) {
     play(steps);
     host::DosFile file;
     EXPECT_EQ(dos.open("C:\\DATA.TXT", host::Dos::OpenMode::Read, file), expected);
-    EXPECT_EQ(shown, "\x03" "General failure (1Fh) - Drive C");
+    EXPECT_EQ(shown,
+              "\x03"
+              "General failure (1Fh) - Drive C");
     faults.clear();
   }
   box.reset();
@@ -420,8 +461,10 @@ TEST_F(CriticalErrorTest, FramedTextViewDrawsItsBevelByStyleAndTheTextInside) {
   const Case cases[] = {{1, 15, 10}, {2, 10, 15}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    auto* line = new FramedTextView(Rect(40, 60, 200, 32), 0, 1, 15, 10, "\x03" "Hi", c.style,
-                                    2, 0);
+    auto* line = new FramedTextView(Rect(40, 60, 200, 32), 0, 1, 15, 10,
+                                    "\x03"
+                                    "Hi",
+                                    c.style, 2, 0);
     desktop->insert(line);
     const Point s = line->toScreen(Point(0, 0));
     for (int i = 0; i < 2; ++i) {

@@ -225,8 +225,8 @@ TEST_F(InputTest, ShowCountDecidesWhenThePointerIsShown) {
     bool visible;
   };
   const Step steps[] = {
-      {true, 1, true},   {true, 2, true},    {false, 1, true},  {false, 0, false},
-      {false, -1, false}, {true, 0, false},  {true, 1, true},
+      {true, 1, true},    {true, 2, true},  {false, 1, true}, {false, 0, false},
+      {false, -1, false}, {true, 0, false}, {true, 1, true},
   };
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(i);
@@ -279,7 +279,7 @@ TEST(AltKeys, LettersAndDigits) {
     char letter;
   };
   const Case cases[] = {
-      {0x2D00, 'X'}, {0x7800, '1'}, {0x1000, 'Q'}, {0x1900, 'P'}, {0x1A00, 0}, {0x1D00, 0},
+      {0x2D00, 'X'}, {0x7800, '1'}, {0x1000, 'Q'}, {0x1900, 'P'}, {0x1A00, 0},   {0x1D00, 0},
       {0x1E00, 'A'}, {0x2600, 'L'}, {0x2700, 0},   {0x2B00, 0},   {0x2C00, 'Z'}, {0x3200, 'M'},
       {0x3300, 0},   {0x0F00, 0},   {0x8100, '0'}, {0x8200, '-'}, {0x8300, '='}, {0x8400, 0},
       {0x7700, 0},   {0x2D78, 0},   {0x0000, 0},

@@ -10,8 +10,8 @@
 #include "window-library/application.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
-#include "window-library/window.h"
 #include "window-library/tests/library_fixture.h"
+#include "window-library/window.h"
 
 namespace winlib {
 
@@ -75,12 +75,12 @@ TEST_F(FrameTest, HitTestsOfTheBoxesAndTheCorner) {
     bool close, zoom, corner;
   };
   const Case cases[] = {
-      {8, 9, true, false, false},     {22, 23, true, false, false},
-      {7, 9, false, false, false},    {23, 9, false, false, false},
-      {8, 24, false, false, false},   {-5, 12, false, false, false},
-      {289, 9, false, true, false},   {275, 23, false, true, false},
-      {290, 9, false, false, false},  {274, 9, false, false, false},
-      {291, 191, false, false, true}, {297, 197, false, false, true},
+      {8, 9, true, false, false},      {22, 23, true, false, false},
+      {7, 9, false, false, false},     {23, 9, false, false, false},
+      {8, 24, false, false, false},    {-5, 12, false, false, false},
+      {289, 9, false, true, false},    {275, 23, false, true, false},
+      {290, 9, false, false, false},   {274, 9, false, false, false},
+      {291, 191, false, false, true},  {297, 197, false, false, true},
       {290, 197, false, false, false}, {297, 190, false, false, false},
   };
   for (const Case& c : cases) {

@@ -40,7 +40,6 @@ class Spy : public View {
 
 class GroupTest : public LibraryTest {
  protected:
-
 };
 
 // Inserted bottom to top: early, cur (the current child), late, both, plain.
@@ -74,15 +73,25 @@ TEST_F(DispatchTest, KeysCommandsAndBroadcastsGoThroughTheStages) {
       {"key", kEventKey, "", "", 0, {"both:0", "early:0", "cur:1", "both:2", "late:2"}},
       {"command", kEventCommand, "", "", 0, {"both:0", "early:0", "cur:1", "both:2", "late:2"}},
       {"early consumer stops it", kEventKey, "early", "", 0, {"both:0", "early:0"}},
-      {"current consumer stops it", kEventCommand, "cur", "", 0,
-       {"both:0", "early:0", "cur:1"}},
-      {"current that is also late sees it twice", kEventKey, "", "", kOptLate,
+      {"current consumer stops it", kEventCommand, "cur", "", 0, {"both:0", "early:0", "cur:1"}},
+      {"current that is also late sees it twice",
+       kEventKey,
+       "",
+       "",
+       kOptLate,
        {"both:0", "early:0", "cur:1", "both:2", "late:2", "cur:2"}},
-      {"disabled child misses keys", kEventKey, "", "both", 0,
-       {"early:0", "cur:1", "late:2"}},
-      {"broadcast to everyone from the top", kEventBroadcast, "", "", 0,
+      {"disabled child misses keys", kEventKey, "", "both", 0, {"early:0", "cur:1", "late:2"}},
+      {"broadcast to everyone from the top",
+       kEventBroadcast,
+       "",
+       "",
+       0,
        {"plain:1", "both:1", "late:1", "cur:1", "early:1"}},
-      {"disabled child still gets broadcasts", kEventBroadcast, "", "late", 0,
+      {"disabled child still gets broadcasts",
+       kEventBroadcast,
+       "",
+       "late",
+       0,
        {"plain:1", "both:1", "late:1", "cur:1", "early:1"}},
       {"broadcast stops when consumed", kEventBroadcast, "both", "", 0, {"plain:1", "both:1"}},
   };
@@ -381,7 +390,7 @@ TEST_F(GroupTest, StateBitsArePassedDownAsTheyShould) {
     ViewState bit;
     bool current, other;
   } cases[] = {
-      {kStateActive, true, true},  {kStateDragging, true, true}, {kStateKeyDrag, true, true},
+      {kStateActive, true, true},   {kStateDragging, true, true},   {kStateKeyDrag, true, true},
       {kStateFocused, true, false}, {kStateModified, false, false},
   };
   for (const auto& c : cases) {

@@ -173,8 +173,8 @@ TEST(LabelLength, MarksDoNotCount) {
     const char* text;
     std::uint16_t length;
   };
-  for (const Case& c : {Case{"E~x~it", 4}, Case{"~O~pen", 4}, Case{"Exit", 4}, Case{"", 0},
-                        Case{"~~", 0}})
+  for (const Case& c :
+       {Case{"E~x~it", 4}, Case{"~O~pen", 4}, Case{"Exit", 4}, Case{"", 0}, Case{"~~", 0}})
     EXPECT_EQ(labelLength(c.text, kHotMark), c.length) << c.text;
 }
 

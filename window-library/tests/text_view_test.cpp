@@ -20,8 +20,7 @@ namespace winlib {
 namespace {
 
 // Reads `count` characters of one colour off page 0, cells 8 pixels apart from (x, top).
-std::string readText(host::VgaDevice& vga, int x, int top, int count, int colour,
-                     int height = 16) {
+std::string readText(host::VgaDevice& vga, int x, int top, int count, int colour, int height = 16) {
   const std::uint8_t* font = host::romFont(height);
   std::string out;
   for (int i = 0; i < count; ++i) {
@@ -65,7 +64,6 @@ class HintApp : public Application {
 
 class TextTest : public LibraryTest {
  protected:
-
 };
 
 // The program's layout: status line across the bottom, a desktop with one focused view.

@@ -38,8 +38,6 @@ class DragBox : public View {
 
 class ViewTest : public LibraryTest {
  protected:
-
-
 };
 
 // A root group of the whole screen with a child area (the "desktop") at y 30.
@@ -74,8 +72,8 @@ TEST(ViewGeometry, HitsAreHalfOpen) {
   const struct {
     int x, y;
     bool hit;
-  } cases[] = {{0, 0, true}, {38, 0, true}, {39, 0, false}, {0, 18, true}, {0, 19, false},
-               {-1, 5, false}};
+  } cases[] = {{0, 0, true},  {38, 0, true},  {39, 0, false},
+               {0, 18, true}, {0, 19, false}, {-1, 5, false}};
   for (const auto& c : cases)
     EXPECT_EQ(v->containsPoint(Point(c.x, c.y)), c.hit) << c.x << "," << c.y;
 }

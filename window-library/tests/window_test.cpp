@@ -33,8 +33,6 @@ class WatchedWindow : public Window {
 // The application with its desktop (screen y 20 to 459) on the headless host.
 class WindowTest : public DesktopTest {
  protected:
-
-
   Window* addWindow(int x, int y, int w, int h, WindowFlags flags) {
     auto* win = new Window(x, y, w, h, 7, "Test", kFrameColours);
     win->windowFlags = flags;
@@ -167,8 +165,8 @@ TEST_F(WindowTest, NextAndPreviousWindowCommandsCycleTheDesktop) {
     Window* front;
   };
   // 20 walks down the stack (the window below the front comes up), 21 the other way.
-  const Step steps[] = {{kCmdNextWindow, b}, {kCmdNextWindow, c}, {kCmdPrevWindow, a},
-                        {kCmdPrevWindow, b}};
+  const Step steps[] = {
+      {kCmdNextWindow, b}, {kCmdNextWindow, c}, {kCmdPrevWindow, a}, {kCmdPrevWindow, b}};
   for (const Step& s : steps) {
     post(kEventCommand, s.command);
     runUntilIdle();
@@ -197,8 +195,7 @@ TEST_F(WindowTest, TabAndShiftTabMoveTheFocusThroughTheClient) {
     const char* key;
     int current;
   };
-  const Step steps[] = {{"key Tab", 0}, {"key Tab", 1}, {"key Shift+Tab", 0},
-                        {"key Shift+Tab", 2}};
+  const Step steps[] = {{"key Tab", 0}, {"key Tab", 1}, {"key Shift+Tab", 0}, {"key Shift+Tab", 2}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.key);
     play(s.key);

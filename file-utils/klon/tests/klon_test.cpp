@@ -169,8 +169,7 @@ TEST_F(Klon, InputErrorsShowTheirLineAndTheUsage) {
   };
   const std::string directory =
       "input error.....enter only a few letters of the directory name\\filename";
-  const std::string multiple =
-      "input error.....attempting to copy multiple files to a single file";
+  const std::string multiple = "input error.....attempting to copy multiple files to a single file";
   fs::create_directories(at("c/WESTWEST"));
   fs::create_directories(at("c/ABCDEFGH"));
   const std::vector<Case> cases = {
@@ -210,8 +209,9 @@ TEST_F(Klon, CopyThroughAOneMatchSearch) {
   EXPECT_EQ(lineWith("-> LETTERS"), "A-> LETTERS     C:\\DATA\\LETTERS");
   EXPECT_EQ(lineWith("-> WEST"), "A-> WEST        E:\\WEST");
   EXPECT_EQ(command(), "COPY C:\\DATA\\LETTERS\\NOTE.TXT E:\\WEST\\NOTE.TXT");
-  EXPECT_EQ(lineWith("COPIED TO").rfind("C:\\DATA\\LETTERS\\NOTE.TXT COPIED TO E:\\WEST\\NOTE.TXT*", 0),
-            0u);
+  EXPECT_EQ(
+      lineWith("COPIED TO").rfind("C:\\DATA\\LETTERS\\NOTE.TXT COPIED TO E:\\WEST\\NOTE.TXT*", 0),
+      0u);
   EXPECT_NE(lineWith("COPIED TO").find("10 bytes copied"), std::string::npos);
   EXPECT_NE(lineWith("file(s) copied").find("1 file(s) copied"), std::string::npos);
   EXPECT_NE(lineWith("bytes total").find("10 bytes total"), std::string::npos);

@@ -94,9 +94,15 @@ TEST(Trax1Names, ExpandStarsToQuestionMarks) {
     std::size_t width;
     std::string expanded;
   } cases[] = {
-      {"AB*", 8, "AB??????"}, {"*", 8, "????????"},  {".T*", 4, ".T??"},
-      {".*", 4, ".???"},      {"LETTER", 8, "LETTER"}, {".TXT", 4, ".TXT"},
-      {"A*B*", 8, "A???????"}, {"", 4, ""},          {"ABCDEFGHIJ*", 8, "ABCDEFGHIJ"},
+      {"AB*", 8, "AB??????"},
+      {"*", 8, "????????"},
+      {".T*", 4, ".T??"},
+      {".*", 4, ".???"},
+      {"LETTER", 8, "LETTER"},
+      {".TXT", 4, ".TXT"},
+      {"A*B*", 8, "A???????"},
+      {"", 4, ""},
+      {"ABCDEFGHIJ*", 8, "ABCDEFGHIJ"},
   };
   for (Case c : cases) {
     SCOPED_TRACE(c.field);
@@ -111,7 +117,8 @@ TEST_F(Trax1, WrongArgumentCountShowsTheUsage) {
     EXPECT_EQ(run(args), 0);
     EXPECT_TRUE(shows(kUsageFirst)) << all();
     EXPECT_TRUE(shows(kUsageLast));
-    EXPECT_TRUE(shows("EXAMPLE:Instead of TRAX1 c:\\database\\letters\\edit\\letter.doc d:\\dbfile\\"));
+    EXPECT_TRUE(
+        shows("EXAMPLE:Instead of TRAX1 c:\\database\\letters\\edit\\letter.doc d:\\dbfile\\"));
     EXPECT_TRUE(shows(" Have a nice day!"));
     EXPECT_FALSE(shows("REZA FROM"));
     EXPECT_EQ(colourOf(kUsageFirst), "{0E}");
@@ -130,7 +137,8 @@ TEST_F(Trax1, InputErrors) {
        "input error.....enter only a few letters of the directory name\\filename"},
       {{"A.TXT", "D:ABCDEFGHI\\"},
        "input error.....enter only a few letters of the directory name\\filename"},
-      {{"*.TXT", "D:\\A.TXT"}, "input error.....attempting to move multiple files to a single file"},
+      {{"*.TXT", "D:\\A.TXT"},
+       "input error.....attempting to move multiple files to a single file"},
       {{"C:\\A?.TXT", "B.TXT"},
        "input error.....attempting to move multiple files to a single file"},
   };
@@ -307,8 +315,7 @@ TEST_F(Trax1, WildcardMovesOfLinuxNames) {
   makeFile(onC("a rather long letter name.txt"), "long");
   fs::create_directories(onC("DBFILE"));
   EXPECT_EQ(run({"C:\\*.TXT", "DB\\*.BAK"}), 0);
-  EXPECT_TRUE(fs::exists(onC("DBFILE/notes.BAK")) || fs::exists(onC("DBFILE/NOTES.BAK")))
-      << all();
+  EXPECT_TRUE(fs::exists(onC("DBFILE/notes.BAK")) || fs::exists(onC("DBFILE/NOTES.BAK"))) << all();
   EXPECT_FALSE(fs::exists(onC("notes.txt")));
   EXPECT_FALSE(fs::exists(onC("a rather long letter name.txt")));
   EXPECT_TRUE(shows("2 file(s) MOVED"));

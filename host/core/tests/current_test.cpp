@@ -29,8 +29,7 @@ TEST(Current, NoneIsAFailureThatNamesTheType) {
   const std::string what = failureOf([] { CurrentRegistration<Thing>::current(); });
   EXPECT_NE(what.find("no host::(anonymous namespace)::Thing is current"), std::string::npos)
       << what;
-  EXPECT_NE(failureOf([] { Host::current(); }).find("no host::Host is current"),
-            std::string::npos);
+  EXPECT_NE(failureOf([] { Host::current(); }).find("no host::Host is current"), std::string::npos);
   EXPECT_EQ(Host::currentOrNull(), nullptr);
 }
 

@@ -236,7 +236,8 @@ TEST(Present, DumpedPngMatchesThePage) {
   Host h(o);
   ASSERT_TRUE(h.vga().setMode(0x12));
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) h.vga().setPixel(0, x, y, static_cast<std::uint8_t>((x / 7 + y / 5) & 15));
+    for (int x = 0; x < 640; ++x)
+      h.vga().setPixel(0, x, y, static_cast<std::uint8_t>((x / 7 + y / 5) & 15));
   h.vga().setDac(3, Rgb6{63, 0, 21});  // a DAC change shows without touching memory
   std::string error;
   ASSERT_TRUE(h.script().parse("dump frame.png\n", &error));

@@ -12,9 +12,10 @@ using Kind = ScriptStep::Kind;
 TEST(ScriptParse, StepsAreStampedInTicks) {
   InputScript s;
   std::string error;
-  ASSERT_TRUE(s.parse("# comment\n\nwait 5\nkey Ctrl+S F1\nmove 3 4\nclick left 10 20\n"
-                      "dump a.png\nclose\n",
-                      &error))
+  ASSERT_TRUE(
+      s.parse("# comment\n\nwait 5\nkey Ctrl+S F1\nmove 3 4\nclick left 10 20\n"
+              "dump a.png\nclose\n",
+              &error))
       << error;
   const auto& st = s.steps();
   ASSERT_EQ(st.size(), 12u);

@@ -49,9 +49,9 @@ class HostOptionsFromEnvironment : public testing::TestWithParam<HostCase> {};
 TEST_P(HostOptionsFromEnvironment, ReadsEachSettingAndKeepsTheDefaultForBadOnes) {
   const HostCase& c = GetParam();
   std::string warnings;
-  const HostOptions got =
-      readWith({std::begin(kHostVariables), std::end(kHostVariables)}, c.env,
-               [] { return HostOptions::fromEnvironment("prog"); }, warnings);
+  const HostOptions got = readWith(
+      {std::begin(kHostVariables), std::end(kHostVariables)}, c.env,
+      [] { return HostOptions::fromEnvironment("prog"); }, warnings);
   HostOptions want;
   want.title = "prog";
   if (c.expect) c.expect(want);
@@ -109,10 +109,7 @@ const HostCase kHostCases[] = {
        o.scriptGraceTicks = 40;
      },
      ""},
-    {"SoundSwitchWords",
-     {{"PCHOST_SOUND", "no"}},
-     [](HostOptions& o) { o.sound = false; },
-     ""},
+    {"SoundSwitchWords", {{"PCHOST_SOUND", "no"}}, [](HostOptions& o) { o.sound = false; }, ""},
     {"RangeEnds",
      {{"PCHOST_SCALE", "16"}, {"PCHOST_SCRIPT_GRACE", "0"}},
      [](HostOptions& o) {
@@ -120,9 +117,13 @@ const HostCase kHostCases[] = {
        o.scriptGraceTicks = 0;
      },
      ""},
-    {"BadScreen", {{"PCHOST_SCREEN", "tv"}}, nullptr,
+    {"BadScreen",
+     {{"PCHOST_SCREEN", "tv"}},
+     nullptr,
      "warning: PCHOST_SCREEN=tv is not window or headless; the default is used\n"},
-    {"BadClock", {{"PCHOST_CLOCK", "fast"}}, nullptr,
+    {"BadClock",
+     {{"PCHOST_CLOCK", "fast"}},
+     nullptr,
      "warning: PCHOST_CLOCK=fast is not real or virtual; the default is used\n"},
     {"BadClockKeepsTheHeadlessDefault",
      {{"PCHOST_SCREEN", "headless"}, {"PCHOST_CLOCK", "fast"}},
@@ -131,13 +132,21 @@ const HostCase kHostCases[] = {
        o.virtualClock = true;
      },
      "warning: PCHOST_CLOCK=fast is not real or virtual; the default is used\n"},
-    {"ScaleAboveRange", {{"PCHOST_SCALE", "17"}}, nullptr,
+    {"ScaleAboveRange",
+     {{"PCHOST_SCALE", "17"}},
+     nullptr,
      "warning: PCHOST_SCALE=17 is not a number in range; the default is used\n"},
-    {"ScaleWithTrailingText", {{"PCHOST_SCALE", "2x"}}, nullptr,
+    {"ScaleWithTrailingText",
+     {{"PCHOST_SCALE", "2x"}},
+     nullptr,
      "warning: PCHOST_SCALE=2x is not a number in range; the default is used\n"},
-    {"NegativeGrace", {{"PCHOST_SCRIPT_GRACE", "-1"}}, nullptr,
+    {"NegativeGrace",
+     {{"PCHOST_SCRIPT_GRACE", "-1"}},
+     nullptr,
      "warning: PCHOST_SCRIPT_GRACE=-1 is not a number in range; the default is used\n"},
-    {"BadSound", {{"PCHOST_SOUND", "maybe"}}, nullptr,
+    {"BadSound",
+     {{"PCHOST_SOUND", "maybe"}},
+     nullptr,
      "warning: PCHOST_SOUND=maybe is not on or off; the default is used\n"},
     {"EachBadValueIsReportedAndTheGoodOnesKept",
      {{"PCHOST_SCREEN", "tv"}, {"PCHOST_SCALE", "2"}, {"PCHOST_SOUND", "maybe"}},
@@ -173,8 +182,9 @@ class DosVersionSetting : public testing::TestWithParam<VersionCase> {};
 TEST_P(DosVersionSetting, IsReadAsDosWritesItWithSixTwentyTwoByDefault) {
   const VersionCase& c = GetParam();
   std::string warnings;
-  const DosSettings s = readWith({"PCHOST_DOS_VERSION"}, {{"PCHOST_DOS_VERSION", c.value}},
-                                 [] { return DosSettings::fromEnvironment(); }, warnings);
+  const DosSettings s = readWith(
+      {"PCHOST_DOS_VERSION"}, {{"PCHOST_DOS_VERSION", c.value}},
+      [] { return DosSettings::fromEnvironment(); }, warnings);
   EXPECT_EQ(s.version, c.want);
   if (c.warns) {
     EXPECT_EQ(warnings, std::string("warning: PCHOST_DOS_VERSION=") + c.value +
@@ -243,14 +253,16 @@ TEST(DriveSetting, EntriesInOrderWithTheProblemsOfMalformedOnes) {
 
 TEST(DriveSetting, IsReadFromTheEnvironmentOnlyWhenGiven) {
   std::string warnings;
-  const DosSettings unset = readWith({"PCHOST_DRIVES"}, {},
-                                     [] { return DosSettings::fromEnvironment(); }, warnings);
+  const DosSettings unset = readWith(
+      {"PCHOST_DRIVES"}, {}, [] { return DosSettings::fromEnvironment(); }, warnings);
   EXPECT_FALSE(unset.drivesGiven);
-  const DosSettings empty = readWith({"PCHOST_DRIVES"}, {{"PCHOST_DRIVES", ""}},
-                                     [] { return DosSettings::fromEnvironment(); }, warnings);
+  const DosSettings empty = readWith(
+      {"PCHOST_DRIVES"}, {{"PCHOST_DRIVES", ""}}, [] { return DosSettings::fromEnvironment(); },
+      warnings);
   EXPECT_FALSE(empty.drivesGiven);
-  const DosSettings given = readWith({"PCHOST_DRIVES"}, {{"PCHOST_DRIVES", "C=/tmp;Q"}},
-                                     [] { return DosSettings::fromEnvironment(); }, warnings);
+  const DosSettings given = readWith(
+      {"PCHOST_DRIVES"}, {{"PCHOST_DRIVES", "C=/tmp;Q"}},
+      [] { return DosSettings::fromEnvironment(); }, warnings);
   EXPECT_TRUE(given.drivesGiven);
   ASSERT_EQ(given.drives.size(), 2u);
   EXPECT_EQ(given.drives[0].letter, 'C');

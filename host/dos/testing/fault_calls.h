@@ -28,7 +28,19 @@
 namespace host {
 
 enum class FaultOp {
-  Any, Open, Create, Read, Write, Fsync, Rename, Link, Delete, ReadDir, Stat, SetTime, FreeSpace,
+  Any,
+  Open,
+  Create,
+  Read,
+  Write,
+  Fsync,
+  Rename,
+  Link,
+  Delete,
+  ReadDir,
+  Stat,
+  SetTime,
+  FreeSpace,
   CopyRange
 };
 struct Fault {
@@ -52,7 +64,9 @@ class FaultCalls final : public FileSystemCalls {
   int lookUpNames(const std::string& directory, std::vector<std::string>& out) override {
     return inner_.lookUpNames(directory, out);
   }
-  int realPath(const std::string& path, std::string& out) override { return inner_.realPath(path, out); }
+  int realPath(const std::string& path, std::string& out) override {
+    return inner_.realPath(path, out);
+  }
   int fileStatus(int fd, struct stat& out) override { return inner_.fileStatus(fd, out); }
   int seek(int fd, off_t offset, int whence, off_t& out) override {
     return inner_.seek(fd, offset, whence, out);

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,7 +78,8 @@ class DosTree : public ::testing::Test {
   std::vector<std::string> found(const std::string& pattern, std::uint16_t mask) {
     std::vector<std::string> names;
     FindRecord r;
-    for (DosError e = dos_->findFirst(pattern, mask, r); !e; e = dos_->findNext(r)) names.push_back(r.name);
+    for (DosError e = dos_->findFirst(pattern, mask, r); !e; e = dos_->findNext(r))
+      names.push_back(r.name);
     return names;
   }
 
@@ -93,9 +94,9 @@ TEST_F(DosTree, DriveMapParsingAndStartDrive) {
   dir("a/b/x");
   dir("a/bb");
   std::vector<std::string> problems;
-  DriveMap map = DriveMap::parse("c=" + at("a") + ";;D=" + at("x-missing") + ";D=" + at("a/b") +
-                                     ";Q=relative;1=/;E",
-                                 &problems);
+  DriveMap map = DriveMap::parse(
+      "c=" + at("a") + ";;D=" + at("x-missing") + ";D=" + at("a/b") + ";Q=relative;1=/;E",
+      &problems);
   EXPECT_EQ(map.letters(), (std::vector<char>{'C', 'D'}));
   EXPECT_EQ(map.root('d'), at("a/b"));
   EXPECT_EQ(problems.size(), 4u);  // missing directory, relative path, bad letter, no "="
@@ -132,19 +133,25 @@ TEST_F(DosTree, DriveMapFromTheSettingOrTheDefaults) {
   const Case cases[] = {
       {"not given: C is home, D is the root", nullptr, {{'C', base_}, {'D', "/"}}, ""},
       {"given", "C=@c;e=@d", {{'C', c}, {'E', d}}, ""},
-      {"bad entries are reported, the rest kept", "C=@c;X;D=@missing", {{'C', c}},
+      {"bad entries are reported, the rest kept",
+       "C=@c;X;D=@missing",
+       {{'C', c}},
        "warning: PCHOST_DRIVES: \"X\": not LETTER=DIRECTORY\n"
        "warning: PCHOST_DRIVES: \"D=@missing\": no such directory\n"},
-      {"a letter given twice takes the later", "C=@c;C=@d", {{'C', d}},
+      {"a letter given twice takes the later",
+       "C=@c;C=@d",
+       {{'C', d}},
        "warning: PCHOST_DRIVES: \"C=@d\": the letter is given twice; the later one is used\n"},
-      {"no usable drive gives the defaults", "Q=relative", {{'C', base_}, {'D', "/"}},
+      {"no usable drive gives the defaults",
+       "Q=relative",
+       {{'C', base_}, {'D', "/"}},
        "warning: PCHOST_DRIVES: \"Q=relative\": the directory is not an absolute path\n"
        "warning: PCHOST_DRIVES names no usable drive; the default is used\n"},
   };
   // "@c" stands for the test tree's c/, and so on.
   auto expand = [&](std::string text) {
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"@c", c}, {"@d", d},
-                                   {"@missing", missing}}) {
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"@c", c}, {"@d", d}, {"@missing", missing}}) {
       for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from))
         text.replace(at, from.size(), to);
     }
@@ -254,7 +261,8 @@ TEST_F(DosTree, PathResolution) {
       {"C:\\DATA", de::kNone, "C:\\DATA"},
       {"C:\\Data", de::kNone, "C:\\Data"},
       {"C:\\dAtA", de::kNone, "C:\\DATA"},
-      {"C:\\data\\letters", de::kFileNotFound, "C:\\DATA\\letters"},  // "data" is DATA, which has no Letters
+      {"C:\\data\\letters", de::kFileNotFound,
+       "C:\\DATA\\letters"},  // "data" is DATA, which has no Letters
       {"C:\\Data\\letters\\EDIT\\Letter.DOC", de::kNone, "C:\\Data\\Letters\\Edit\\letter.doc"},
       // Both separators, repeated ones, "." and "..".
       {"c:/Data/Letters//Edit/", de::kNone, "C:\\Data\\Letters\\Edit"},
@@ -287,7 +295,8 @@ TEST_F(DosTree, PathResolution) {
       EXPECT_EQ(r.dosPath(), c.dosPath) << c.path;
     }
   }
-  EXPECT_EQ(dos.resolve("c:letters\\edit\\LETTER.DOC").hostPath, at("c/Data/Letters/Edit/letter.doc"));
+  EXPECT_EQ(dos.resolve("c:letters\\edit\\LETTER.DOC").hostPath,
+            at("c/Data/Letters/Edit/letter.doc"));
   EXPECT_EQ(dos.resolve("NEW.TXT.").hostPath, at("c/Data/NEW.TXT"));
 }
 
@@ -416,7 +425,8 @@ TEST_F(DosTree, RenameNeverReplaces) {
       {"C:\\a.txt", "D:\\a.txt", de::kNotSameDevice},
       {"C:\\a.txt", "C:\\", de::kPathNotFound},
   };
-  for (const auto& c : cases) EXPECT_EQ(dos.rename(c.from, c.to), c.error) << c.from << " -> " << c.to;
+  for (const auto& c : cases)
+    EXPECT_EQ(dos.rename(c.from, c.to), c.error) << c.from << " -> " << c.to;
   EXPECT_EQ(get("c/a.txt"), "A");
   EXPECT_EQ(get("c/b.txt"), "B");
 
@@ -432,12 +442,12 @@ TEST_F(DosTree, RenameErrorMapping) {
     int error;
     DosError dos;
   } cases[] = {
-      {EEXIST, de::kAccessDenied},    {ENOTEMPTY, de::kAccessDenied},
-      {ENOENT, de::kPathNotFound},    // the source is there, so a directory went missing
-      {EXDEV, de::kNotSameDevice},    {EACCES, de::kDeniedByHost},
-      {EPERM, de::kDeniedByHost},     {EROFS, de::kWriteProtected},
-      {ENOSPC, de::kDiskFull},        {EDQUOT, de::kDiskFull},
-      {EIO, de::kGeneralFailure},     {EBUSY, de::kSharingViolation},
+      {EEXIST, de::kAccessDenied}, {ENOTEMPTY, de::kAccessDenied},
+      {ENOENT, de::kPathNotFound},  // the source is there, so a directory went missing
+      {EXDEV, de::kNotSameDevice}, {EACCES, de::kDeniedByHost},
+      {EPERM, de::kDeniedByHost},  {EROFS, de::kWriteProtected},
+      {ENOSPC, de::kDiskFull},     {EDQUOT, de::kDiskFull},
+      {EIO, de::kGeneralFailure},  {EBUSY, de::kSharingViolation},
       {ENOMEDIUM, de::kNotReady},
   };
   put("c/a.txt", "A");
@@ -556,10 +566,13 @@ TEST_F(DosTree, SafeReplaceKeepsTheOldFileOnFailure) {
   const struct {
     const char* what;
     Fault fault;
-    DosError writeError;   // of writing the 10 new bytes
+    DosError writeError;  // of writing the 10 new bytes
     DosError commitError;
   } cases[] = {
-      {"disk full after 4 bytes", {FaultOp::Write, "OUT.TXT", ENOSPC, -1, 4}, de::kDiskFull, de::kNone},
+      {"disk full after 4 bytes",
+       {FaultOp::Write, "OUT.TXT", ENOSPC, -1, 4},
+       de::kDiskFull,
+       de::kNone},
       {"quota at once", {FaultOp::Write, "OUT.TXT", EDQUOT, -1, 0}, de::kDiskFull, de::kNone},
       {"file too large", {FaultOp::Write, "OUT.TXT", EFBIG, -1, 8}, de::kDiskFull, de::kNone},
       {"flush fails", {FaultOp::Fsync, "OUT.TXT", EIO}, de::kNone, de::kGeneralFailure},
@@ -772,26 +785,50 @@ TEST_F(DosCopy, FailuresAreReportedOnTheSideThatFailed) {
     DosError readError, writeError;
     std::uint64_t bytes;
   } cases[] = {
-      {"full after 100000 bytes", {{FaultOp::Write, "OUT", ENOSPC, -1, 100000}}, de::kNone, de::kDiskFull,
+      {"full after 100000 bytes",
+       {{FaultOp::Write, "OUT", ENOSPC, -1, 100000}},
+       de::kNone,
+       de::kDiskFull,
        100000},
       {"full at once", {{FaultOp::Write, "OUT", ENOSPC, -1, 0}}, de::kNone, de::kDiskFull, 0},
       {"quota", {{FaultOp::Write, "OUT", EDQUOT, -1, 5}}, de::kNone, de::kDiskFull, 5},
       {"too large", {{FaultOp::Write, "OUT", EFBIG, -1, 65536}}, de::kNone, de::kDiskFull, 65536},
       {"full, through read and write",
-       {{FaultOp::CopyRange, "", EXDEV, -1}, {FaultOp::Write, "OUT", ENOSPC, -1, 100000}}, de::kNone,
-       de::kDiskFull, 100000},
-      {"the kernel's own disk full", {{FaultOp::CopyRange, "", ENOSPC, 1}}, de::kNone, de::kDiskFull, 0},
-      {"the kernel's own file too large", {{FaultOp::CopyRange, "", EFBIG, 1}}, de::kNone, de::kDiskFull,
+       {{FaultOp::CopyRange, "", EXDEV, -1}, {FaultOp::Write, "OUT", ENOSPC, -1, 100000}},
+       de::kNone,
+       de::kDiskFull,
+       100000},
+      {"the kernel's own disk full",
+       {{FaultOp::CopyRange, "", ENOSPC, 1}},
+       de::kNone,
+       de::kDiskFull,
+       0},
+      {"the kernel's own file too large",
+       {{FaultOp::CopyRange, "", EFBIG, 1}},
+       de::kNone,
+       de::kDiskFull,
        0},
       {"source fails", {{FaultOp::Read, "SRC", EIO, 1}}, de::kGeneralFailure, de::kNone, 0},
       {"source fails, through read and write",
        {{FaultOp::CopyRange, "", EXDEV, -1}, {FaultOp::Read, "SRC", EIO, 1}},
-       de::kGeneralFailure, de::kNone, 0},
+       de::kGeneralFailure,
+       de::kNone,
+       0},
       {"source fails after the kernel's error",
-       {{FaultOp::CopyRange, "", EIO, 1}, {FaultOp::Read, "SRC", EIO, 1}}, de::kGeneralFailure,
-       de::kNone, 0},
-      {"the kernel's error alone", {{FaultOp::CopyRange, "", EIO, 1}}, de::kNone, de::kNone, 300000},
-      {"an Any rule on the destination", {{FaultOp::Any, "OUT", ENOSPC, 1}}, de::kNone, de::kDiskFull, 0},
+       {{FaultOp::CopyRange, "", EIO, 1}, {FaultOp::Read, "SRC", EIO, 1}},
+       de::kGeneralFailure,
+       de::kNone,
+       0},
+      {"the kernel's error alone",
+       {{FaultOp::CopyRange, "", EIO, 1}},
+       de::kNone,
+       de::kNone,
+       300000},
+      {"an Any rule on the destination",
+       {{FaultOp::Any, "OUT", ENOSPC, 1}},
+       de::kNone,
+       de::kDiskFull,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -51,7 +51,8 @@ TEST(DosPattern, Table) {
       {"DB*", "dbase", true},
       {"DB*", "adb", false},
       // Stars backtrack without blowing up.
-      {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac", false},
+      {"*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaac",
+       false},
       {"*X*Y", "aXbXcY", true},
   };
   for (const PatternCase& c : cases)
@@ -63,9 +64,9 @@ TEST(DosNames, WritableNames) {
   EXPECT_TRUE(isDosWritableName("with space"));
   EXPECT_TRUE(isDosWritableName("caf\xC3\xA9"));
   EXPECT_TRUE(isDosWritableName("a:b"));
-  for (const std::string& bad : {std::string(), std::string("back\\slash"), std::string("cr\r"),
-                                std::string("lf\nx"), std::string("tab\t"), std::string("del\x7F"),
-                                std::string("nul\0x", 5)})
+  for (const std::string& bad :
+       {std::string(), std::string("back\\slash"), std::string("cr\r"), std::string("lf\nx"),
+        std::string("tab\t"), std::string("del\x7F"), std::string("nul\0x", 5)})
     EXPECT_FALSE(isDosWritableName(bad)) << bad;
 }
 

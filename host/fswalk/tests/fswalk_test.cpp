@@ -85,7 +85,10 @@ TEST_F(DirectoryWalk, UserCacheDirectory) {
   EXPECT_EQ(host::userCacheDirectory(), "/.cache");
 
   if (oldXdg) ::setenv("XDG_CACHE_HOME", savedXdg.c_str(), 1);
-  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+  if (oldHome)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
 
 }  // namespace

@@ -193,8 +193,7 @@ TEST(KeyTable, WordsForEveryKindOfKey) {
       {Key::Unknown, kAlt, kDropped},
   };
   for (const KeyCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << keyName(c.key) << " flags 0x" << std::hex
-                                    << int{c.flags});
+    SCOPED_TRACE(testing::Message() << keyName(c.key) << " flags 0x" << std::hex << int{c.flags});
     EXPECT_EQ(biosKeyWord(c.key, c.flags), c.word);
   }
 }
@@ -217,13 +216,11 @@ TEST(KeyTable, CharactersUseTheMainKeys) {
     bool shift;
   };
   const Case cases[] = {
-      {'a', Key::A, false},        {'A', Key::A, true},
-      {'+', Key::Equals, true},    {'-', Key::Minus, false},
-      {'*', Key::Digit8, true},         {'/', Key::Slash, false},
-      {'\r', Key::Enter, false},  {'\t', Key::Tab, false},
-      {'\b', Key::Backspace, false}, {'\x1b', Key::Esc, false},
-      {'\0', std::nullopt, false},         {'\x01', std::nullopt, false},
-      {'\x7f', std::nullopt, false},       {'\x82', std::nullopt, false},
+      {'a', Key::A, false},          {'A', Key::A, true},           {'+', Key::Equals, true},
+      {'-', Key::Minus, false},      {'*', Key::Digit8, true},      {'/', Key::Slash, false},
+      {'\r', Key::Enter, false},     {'\t', Key::Tab, false},       {'\b', Key::Backspace, false},
+      {'\x1b', Key::Esc, false},     {'\0', std::nullopt, false},   {'\x01', std::nullopt, false},
+      {'\x7f', std::nullopt, false}, {'\x82', std::nullopt, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "character " << int{static_cast<unsigned char>(c.c)});

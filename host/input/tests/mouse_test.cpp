@@ -37,8 +37,8 @@ TEST(MouseShowCount, ShowNeverCountsAboveVisible) {
     bool visible;
   };
   const Step steps[] = {
-      {true, 0, true},  {true, 0, true},   // a second show changes nothing
-      {false, -1, false},                  // so one hide hides again
+      {true, 0, true},    {true, 0, true},  // a second show changes nothing
+      {false, -1, false},                   // so one hide hides again
       {false, -2, false}, {true, -1, false}, {true, 0, true},
   };
   EXPECT_EQ(m.showCounter(), -1);
@@ -117,11 +117,9 @@ TEST(MouseRanges, PositionStaysInsideAndReversedLimitsAreSwapped) {
     int x, y;
   };
   const Case cases[] = {
-      {0, 639, 0, 479, 700, -3, 639, 0},
-      {100, 200, 50, 60, 10, 10, 100, 50},
+      {0, 639, 0, 479, 700, -3, 639, 0},     {100, 200, 50, 60, 10, 10, 100, 50},
       {200, 100, 60, 50, 150, 55, 150, 55},  // reversed limits work as the sorted ones
-      {200, 100, 60, 50, 999, 999, 200, 60},
-      {300, 300, 0, 479, 0, 100, 300, 100},
+      {200, 100, 60, 50, 999, 999, 200, 60}, {300, 300, 0, 479, 0, 100, 300, 100},
   };
   for (const Case& c : cases) {
     MouseDriver m;

@@ -96,7 +96,11 @@ const std::vector<Drawing>& xorDrawings() {
          const int xy[] = {50, 50, 120, 70, 90, 130, 60, 90, 30, 110};
          k.fillPolygon(xy);
        }},
-      {"text", [](Kit& k) { k.moveTo(300, 300); k.text("XOR me", 6); }},
+      {"text",
+       [](Kit& k) {
+         k.moveTo(300, 300);
+         k.text("XOR me", 6);
+       }},
   };
   return drawings;
 }
@@ -121,17 +125,39 @@ TEST_F(KitTest, ExclusiveOrDrawnTwiceRestoresThePage) {
 TEST_F(KitTest, NoOperationDrawsOutsideTheClip) {
   const int cx1 = 100, cy1 = 80, cx2 = 200, cy2 = 150;
   const std::vector<Drawing> drawings = {
-      {"point", [](Kit& k) { k.point(99, 100); k.point(150, 79); k.point(150, 100); }},
-      {"line across the screen", [](Kit& k) { k.moveTo(0, 0); k.lineTo(639, 479); }},
-      {"line along the edge", [](Kit& k) { k.moveTo(0, 80); k.lineTo(639, 80); }},
-      {"dashed line", [](Kit& k) { k.moveTo(0, 100); k.dashRel(639, 30, 0xAAAA); }},
+      {"point",
+       [](Kit& k) {
+         k.point(99, 100);
+         k.point(150, 79);
+         k.point(150, 100);
+       }},
+      {"line across the screen",
+       [](Kit& k) {
+         k.moveTo(0, 0);
+         k.lineTo(639, 479);
+       }},
+      {"line along the edge",
+       [](Kit& k) {
+         k.moveTo(0, 80);
+         k.lineTo(639, 80);
+       }},
+      {"dashed line",
+       [](Kit& k) {
+         k.moveTo(0, 100);
+         k.dashRel(639, 30, 0xAAAA);
+       }},
       {"filled rectangle", [](Kit& k) { k.fillRect(-50, -50, 700, 500); }},
       {"box outline", [](Kit& k) { k.boxOutline(90, 70, 210, 160, 15); }},
-      {"polygon", [](Kit& k) {
+      {"polygon",
+       [](Kit& k) {
          const int xy[] = {-100, 100, 400, 0, 300, 400};
          k.fillPolygon(xy);
        }},
-      {"text over the corner", [](Kit& k) { k.moveTo(190, 155); k.text("clipped", 7); }},
+      {"text over the corner",
+       [](Kit& k) {
+         k.moveTo(190, 155);
+         k.text("clipped", 7);
+       }},
       {"flood fill", [](Kit& k) { k.floodFill(150, 100); }},
   };
   for (WriteMode mode : {WriteMode::Replace, WriteMode::Xor}) {
@@ -268,8 +294,8 @@ TEST_F(KitTest, LinesIncludeBothEndsAndMoveTheCurrentPoint) {
   struct Case {
     int x0, y0, x1, y1;
   };
-  const Case cases[] = {{5, 5, 5, 5}, {5, 5, 40, 12}, {40, 12, 5, 5}, {100, 10, 90, 80},
-                        {7, 300, 7, 250}};
+  const Case cases[] = {
+      {5, 5, 5, 5}, {5, 5, 40, 12}, {40, 12, 5, 5}, {100, 10, 90, 80}, {7, 300, 7, 250}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1);
     clear(0, 0);
@@ -328,8 +354,8 @@ TEST_F(KitTest, PolygonFillRule) {
 TEST_F(KitTest, PolygonCoversItsOutline) {
   const std::vector<std::vector<int>> polygons = {
       {30, 30, 200, 47, 120, 51, 170, 160, 33, 90},  // concave, with thin slivers
-      {100, 100, 300, 101},                            // two vertices: a line
-      {50, 300, 51, 300, 400, 301},                    // a triangle one pixel high
+      {100, 100, 300, 101},                          // two vertices: a line
+      {50, 300, 51, 300, 400, 301},                  // a triangle one pixel high
   };
   for (const auto& poly : polygons) {
     clear(0, 0);
@@ -373,8 +399,7 @@ TEST_F(KitTest, TextIsPlacedByTheJustificationInTheRomFont) {
             int expected = 3;  // transparent: the background shows between the strokes
             const int col = x - left, row = y - top;
             if (col >= 0 && col < 8 * n && row >= 0 && row < height) {
-              const std::uint8_t bits =
-                  font[static_cast<unsigned char>(s[col / 8]) * height + row];
+              const std::uint8_t bits = font[static_cast<unsigned char>(s[col / 8]) * height + row];
               if (bits & (0x80 >> (col % 8))) expected = 14;
             }
             ASSERT_EQ(px(x, y), expected) << x << "," << y;
@@ -407,13 +432,13 @@ TEST_F(KitTest, TransferWithinOnePageEqualsCopyingFromASnapshot) {
     int x1, x2, y1, y2, destX, destYBottom;
   };
   const Case cases[] = {
-      {20, 120, 30, 90, 50, 100},     // overlapping, moved right and down
-      {50, 150, 60, 120, 20, 100},    // overlapping, moved left and up
-      {0, 639, 16, 479, 0, 463},      // whole-screen scroll up by 16 rows
-      {8, 100, 8, 100, 8, 100},       // onto itself
-      {600, 639, 0, 50, 620, 470},    // partly off the right edge and the bottom
-      {-10, 30, -5, 20, 100, 200},    // source partly off the screen
-      {10, 5, 10, 20, 100, 100},      // crossed: nothing
+      {20, 120, 30, 90, 50, 100},   // overlapping, moved right and down
+      {50, 150, 60, 120, 20, 100},  // overlapping, moved left and up
+      {0, 639, 16, 479, 0, 463},    // whole-screen scroll up by 16 rows
+      {8, 100, 8, 100, 8, 100},     // onto itself
+      {600, 639, 0, 50, 620, 470},  // partly off the right edge and the bottom
+      {-10, 30, -5, 20, 100, 200},  // source partly off the screen
+      {10, 5, 10, 20, 100, 100},    // crossed: nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x1 << ".." << c.x2 << " x " << c.y1 << ".." << c.y2

@@ -147,8 +147,7 @@ TEST(RenderFrame, ShowsTheVisiblePageFromTheDisplayStartWrappingAt64K) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
         if (v[y * kW + x] != planarValue(vga, c.page, c.start, x, y) && ++mismatches <= 5)
-          ADD_FAILURE() << "page " << c.page << " start " << c.start << " pixel " << x << ","
-                        << y;
+          ADD_FAILURE() << "page " << c.page << " start " << c.start << " pixel " << x << "," << y;
   }
 }
 
@@ -158,7 +157,7 @@ PointerShape testPointer() {
   s.hotY = 5;
   s.masks.fill(0);
   for (int r = 0; r < 16; ++r) s.masks[r] = 0xFFFF;  // transparent unless a row says otherwise
-  s.masks[0] = 0x0000;      // AND clears, XOR sets: 0xF
+  s.masks[0] = 0x0000;                               // AND clears, XOR sets: 0xF
   s.masks[16 + 0] = 0xFFFF;
   s.masks[16 + 1] = 0xFFFF;  // keeps then inverts
   s.masks[2] = 0x00FF;       // left half black, right half kept
@@ -297,8 +296,8 @@ TEST(WritePng, RoundTripsTheFramesPixels) {
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
   for (int i = 0; i < f.width * f.height; ++i) {
-    const std::uint32_t back = (std::uint32_t{rgb[3 * i]} << 16) |
-                               (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+    const std::uint32_t back =
+        (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
     ASSERT_EQ(back, f.argb[i] & 0xFFFFFFu) << "pixel " << i;
   }
   std::filesystem::remove(path);

@@ -153,7 +153,7 @@ TEST(SignalsDeathTest, AHandlerInstalledLaterIsPutBehindOursAtTheNextRegistratio
 
 TEST(Signals, OnceEveryPathIsForgottenTheEarlierHandlersStandAgain) {
   const std::string temp = makeFile("signals_restored");
-  struct sigaction before[3], during {}, after {};
+  struct sigaction before[3], during{}, after{};
   const int sigs[3] = {SIGINT, SIGTERM, SIGHUP};
   for (int k = 0; k < 3; ++k) ::sigaction(sigs[k], nullptr, &before[k]);
   const int a = host::removeOnSignal(temp);

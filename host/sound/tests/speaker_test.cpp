@@ -23,12 +23,11 @@ TEST(Speaker, TellsTheSinkOnlyAboutChangesAndFloorsAt19Hz) {
   Speaker speaker(std::move(recorder));
 
   const std::vector<Call> calls = {
-      {false, 0, 5},    // already silent
-      {true, 440, 10},  {true, 440, 20},  // same tone again
-      {true, 880, 30},  {false, 0, 40},   {false, 0, 50},
-      {true, 5, 60},    // below the timer's range
-      {true, 18, 70},   {true, 19, 80},   // both sound as the 19 Hz already playing
-      {true, 0, 90},    {true, 20, 100},  {false, 0, 110},
+      {false, 0, 5},                                                     // already silent
+      {true, 440, 10}, {true, 440, 20},                                  // same tone again
+      {true, 880, 30}, {false, 0, 40},  {false, 0, 50},  {true, 5, 60},  // below the timer's range
+      {true, 18, 70},  {true, 19, 80},  // both sound as the 19 Hz already playing
+      {true, 0, 90},   {true, 20, 100}, {false, 0, 110},
   };
   for (const Call& c : calls) {
     if (c.on)
@@ -36,8 +35,8 @@ TEST(Speaker, TellsTheSinkOnlyAboutChangesAndFloorsAt19Hz) {
     else
       speaker.toneOff(c.at);
   }
-  const std::vector<Change> expected = {{440, 10}, {880, 30}, {0, 40}, {19, 60},
-                                        {20, 100}, {0, 110}};
+  const std::vector<Change> expected = {{440, 10}, {880, 30}, {0, 40},
+                                        {19, 60},  {20, 100}, {0, 110}};
   EXPECT_EQ(log->changes, expected);
   EXPECT_FALSE(speaker.isOn());
   speaker.toneOn(1, 120);

@@ -16,9 +16,9 @@ struct Rig {
   explicit Rig(std::string_view keys) {
     auto renderer = std::make_unique<FakeRenderer>();
     fake = renderer.get();
-    console = std::make_unique<TextConsole>(std::move(renderer),
-                                            std::make_unique<ByteKeySource>(keys),
-                                            std::make_unique<VirtualClock>());
+    console =
+        std::make_unique<TextConsole>(std::move(renderer), std::make_unique<ByteKeySource>(keys),
+                                      std::make_unique<VirtualClock>());
   }
   void dos(std::string_view text) { console->dosWriteStandardOutput(text.data(), text.size()); }
 };
@@ -56,8 +56,8 @@ TEST(TextConsole, DosOutputGoesThroughTheTeletype) {
   const std::string text = "Hi\tX\r\n\x1b[1m\a";
   EXPECT_EQ(rig.console->dosWriteStandardOutput(text.data(), text.size()), text.size());
   // The teletype keeps the cells' colours; the tab goes to column 8; ESC is only a glyph.
-  EXPECT_EQ(rig.fake->transcript(), (Lines{"row 1: {1F}Hi      X           ",
-                                           "row 2: {07}←[1m", "cursor 2,4", "bell"}));
+  EXPECT_EQ(rig.fake->transcript(),
+            (Lines{"row 1: {1F}Hi      X           ", "row 2: {07}←[1m", "cursor 2,4", "bell"}));
   rig.console->dosDisplayOutput('!');
   rig.console->finish();
   rig.console->finish();

@@ -42,7 +42,8 @@ void writeString(int fd, std::string_view s) {
 // A pseudo-terminal of the given size; the test plays the terminal on the master side.
 // Whether `out` holds an SGR sequence (ESC [ digits and semicolons m).
 bool hasSgr(const std::string& out) {
-  for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
     std::size_t i = at + 2;
     while (i < out.size() && ((out[i] >= '0' && out[i] <= '9') || out[i] == ';')) ++i;
     if (i < out.size() && out[i] == 'm') return true;
@@ -76,7 +77,8 @@ struct Pty {
   }
 };
 
-std::unique_ptr<TextConsole> consoleOn(int in, int out, bool colour = true, int replyMillis = 2000) {
+std::unique_ptr<TextConsole> consoleOn(int in, int out, bool colour = true,
+                                       int replyMillis = 2000) {
   TerminalSetup setup;
   setup.inputFd = in;
   setup.outputFd = out;

@@ -81,7 +81,7 @@ TEST(TextScreen, BiosDataAndAdapterAnswers) {
   EXPECT_EQ(s.readByte(0, 0x484), 24);
   EXPECT_EQ(s.readByte(0, 0x485), 16);
   EXPECT_EQ(s.readByte(0, 0x487) & 1, 0);  // cursor emulation on
-  EXPECT_EQ(s.readByte(0x40, 0x84), 24);  // the same bytes through segment 40h
+  EXPECT_EQ(s.readByte(0x40, 0x84), 24);   // the same bytes through segment 40h
 
   const TextScreen::DisplayCombination dcc = s.displayCombination();
   EXPECT_EQ(dcc.function, 0x1A);
@@ -163,9 +163,8 @@ TEST(TextScreen, TeletypeWrapsAtColumn80AndHandlesControls) {
   EXPECT_EQ(s.cursor(0).row, 3);
   EXPECT_EQ(s.cursor(0).column, 1);
   rig.teletype("\b\b\bq\a");  // BS stops at column 0; BEL writes nothing
-  EXPECT_EQ(rig.fake.transcript(),
-            (Lines{"row 1: {07}" + spaces(75) + "ABCDE", "row 2: {07}ZGHxy", "row 3: {07}q",
-                   "cursor 3,1", "bell"}));
+  EXPECT_EQ(rig.fake.transcript(), (Lines{"row 1: {07}" + spaces(75) + "ABCDE", "row 2: {07}ZGHxy",
+                                          "row 3: {07}q", "cursor 3,1", "bell"}));
 }
 
 TEST(TextScreen, TeletypeScrollsThePageAtTheBottom) {
@@ -197,13 +196,13 @@ TEST(TextScreen, ScrollFunctions) {
   rig.presented();
 
   s.scrollUp(2, 0x1E, 0, 0, 24, 79);  // the whole screen: a scroll for the renderer
-  EXPECT_EQ(rig.presented(), (Lines{"scroll 2", "row 23: {1E}" + spaces(80),
-                                    "row 24: {1E}" + spaces(80)}));
+  EXPECT_EQ(rig.presented(),
+            (Lines{"scroll 2", "row 23: {1E}" + spaces(80), "row 24: {1E}" + spaces(80)}));
   EXPECT_EQ(rig.fake.rowText(0), "{07}cccc");
 
   s.scrollUp(1, 0x70, 1, 2, 3, 200);  // a window, clipped to the screen: only cells change
-  EXPECT_EQ(rig.presented(), (Lines{"row 1: {07}ddee", "row 2: {07}eeff",
-                                    "row 3: {07}ff{70}" + spaces(78)}));
+  EXPECT_EQ(rig.presented(),
+            (Lines{"row 1: {07}ddee", "row 2: {07}eeff", "row 3: {07}ff{70}" + spaces(78)}));
 
   s.scrollDown(1, 0x17, 20, 0, 22, 1);
   EXPECT_EQ(rig.presented(),
@@ -225,8 +224,8 @@ TEST(TextScreen, AScrollMadeInScreenMemoryIsRecognised) {
   putByHand(s, 24, "line 25", 0x1F);
   scrollByHand(s, 2);  // a second scroll before anything is shown: each one is seen
   putByHand(s, 24, "line 28", 0x1F);
-  EXPECT_EQ(rig.presented(), (Lines{"scroll 1", "row 24: {1F}line 25", "scroll 2",
-                                    "row 24: {1F}line 28"}));
+  EXPECT_EQ(rig.presented(),
+            (Lines{"scroll 1", "row 24: {1F}line 25", "scroll 2", "row 24: {1F}line 28"}));
   EXPECT_EQ(rig.fake.rowText(0), "{0E}line 3");
   EXPECT_EQ(rig.fake.rowText(22), "{1F}line 25");
 
@@ -247,8 +246,8 @@ TEST(TextScreen, CursorShapeAndVisibility) {
     std::uint8_t start, end;
     bool visible;
   };
-  const Case cases[] = {{6, 7, true}, {0x20, 7, false}, {20, 0, false}, {0, 15, true},
-                        {13, 14, true}, {0x26, 0x07, false}};
+  const Case cases[] = {{6, 7, true},  {0x20, 7, false}, {20, 0, false},
+                        {0, 15, true}, {13, 14, true},   {0x26, 0x07, false}};
   for (const Case& c : cases) {
     s.setCursorShape(c.start, c.end);
     EXPECT_EQ(s.view().cursorVisible, c.visible) << int(c.start) << "," << int(c.end);

@@ -19,8 +19,11 @@ class VtScreen {
   };
 
   VtScreen(int rows, int columns, int cursorRow, int cursorColumn)
-      : rows_(rows), columns_(columns), grid_(rows, std::vector<Cell>(columns)),
-        row_(cursorRow), column_(cursorColumn) {}
+      : rows_(rows),
+        columns_(columns),
+        grid_(rows, std::vector<Cell>(columns)),
+        row_(cursorRow),
+        column_(cursorColumn) {}
 
   void setLine(int row, std::string_view ascii) {
     for (std::size_t i = 0; i < ascii.size(); ++i) grid_[row][i].glyph = std::string(1, ascii[i]);
@@ -51,8 +54,14 @@ class VtScreen {
       }
       switch (b) {
         case 0x1B: escape_ = "\x1b"; break;
-        case '\r': column_ = 0; wrapPending_ = false; break;
-        case '\n': lineFeed(); wrapPending_ = false; break;
+        case '\r':
+          column_ = 0;
+          wrapPending_ = false;
+          break;
+        case '\n':
+          lineFeed();
+          wrapPending_ = false;
+          break;
         case '\a': ++bells; break;
         default:
           if (b < 0x20 || b == 0x7F) {

@@ -17,8 +17,12 @@ class VgaTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(vga.setMode(0x12)); }
 
-  void seq(int index, int value) { vga.out16(kSeq, static_cast<std::uint16_t>(index | (value << 8))); }
-  void gc(int index, int value) { vga.out16(kGc, static_cast<std::uint16_t>(index | (value << 8))); }
+  void seq(int index, int value) {
+    vga.out16(kSeq, static_cast<std::uint16_t>(index | (value << 8)));
+  }
+  void gc(int index, int value) {
+    vga.out16(kGc, static_cast<std::uint16_t>(index | (value << 8)));
+  }
   void attr(int index, int value) {
     vga.in8(kStatus);
     vga.out8(kAttr, static_cast<std::uint8_t>(index));
@@ -209,8 +213,9 @@ TEST_F(VgaTest, ReadMode1ComparesColoursWithDontCare) {
 TEST_F(VgaTest, WriteMode1CopiesAllFourPlanesThroughTheLatches) {
   // copyScreenRect-style: a 3-byte row copied from row 10 to row 20.
   for (int i = 0; i < 3; ++i) {
-    poke(0, 10 * 80 + i, {static_cast<std::uint8_t>(0x10 + i), static_cast<std::uint8_t>(0x20 + i),
-                          static_cast<std::uint8_t>(0x30 + i), static_cast<std::uint8_t>(0x40 + i)});
+    poke(0, 10 * 80 + i,
+         {static_cast<std::uint8_t>(0x10 + i), static_cast<std::uint8_t>(0x20 + i),
+          static_cast<std::uint8_t>(0x30 + i), static_cast<std::uint8_t>(0x40 + i)});
   }
   gc(5, 1);
   for (int i = 0; i < 3; ++i) {
@@ -358,7 +363,7 @@ TEST_F(VgaTest, DacWriteAndReadAutoIncrement) {
 TEST_F(VgaTest, DefaultDacAndPalette) {
   // EGA colours: index bits rgbRGB; 2/3 = 42, 1/3 = 21.
   EXPECT_EQ(VgaDevice::defaultDac(0x01), (Rgb6{0, 0, 42}));
-  EXPECT_EQ(VgaDevice::defaultDac(0x14), (Rgb6{42, 21, 0}));   // 010 100: brown
+  EXPECT_EQ(VgaDevice::defaultDac(0x14), (Rgb6{42, 21, 0}));  // 010 100: brown
   EXPECT_EQ(VgaDevice::defaultDac(0x07), (Rgb6{42, 42, 42}));
   EXPECT_EQ(VgaDevice::defaultDac(0x38), (Rgb6{21, 21, 21}));  // 111 000: dark grey
   EXPECT_EQ(VgaDevice::defaultDac(0x39), (Rgb6{21, 21, 63}));
@@ -490,7 +495,8 @@ TEST_F(VgaTest, ModeSetResetsRegistersAndPalette) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(vga.graphicsRegister(i), gcDefaults[i]) << i;
   EXPECT_EQ(vga.sequencerRegister(2), 0x0F);
   EXPECT_EQ(vga.sequencerRegister(4), 0x06);
-  const std::uint8_t palette[16] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+  const std::uint8_t palette[16] = {0,    1,    2,    3,    4,    5,    0x14, 7,
+                                    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(vga.attributeRegister(i), palette[i]) << i;
   EXPECT_EQ(vga.attributeRegister(0x10), 0x01);
   EXPECT_EQ(vga.attributeRegister(0x12), 0x0F);
@@ -695,9 +701,12 @@ class PlanarLayer : public VgaTest {
   void paintBackground() {
     // A recognisable background: pixel (x, y) gets colour (x + 3y) mod 16.
     for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 128; ++x) vga.setPixel(0, x, y, static_cast<std::uint8_t>((x + 3 * y) & 15));
+      for (int x = 0; x < 128; ++x)
+        vga.setPixel(0, x, y, static_cast<std::uint8_t>((x + 3 * y) & 15));
   }
-  static std::uint8_t background(int x, int y) { return static_cast<std::uint8_t>((x + 3 * y) & 15); }
+  static std::uint8_t background(int x, int y) {
+    return static_cast<std::uint8_t>((x + 3 * y) & 15);
+  }
 };
 
 TEST_F(PlanarLayer, FillRectWithSetResetAndBitMask) {
