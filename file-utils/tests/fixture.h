@@ -23,6 +23,7 @@
 #include "file-utils/screen.h"
 #include "host/dos/dos.h"
 #include "host/dos/testing/fault_calls.h"
+#include "host/testing/temporary_directory.h"
 #include "host/text/console.h"
 #include "host/text/renderer.h"
 #include "host/time/clock.h"
@@ -157,27 +158,6 @@ class ConsoleTest : public ::testing::Test {
   ScreenTranscript transcript_;
 };
 
-// A fresh directory of the test's own, removed with everything in it when the test ends,
-// passed or failed.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "file-utils-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    path_ = std::filesystem::canonical(pattern);
-  }
-  ~TemporaryDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Drives over subdirectories of the test's temporary directory, and the DOS view over them.
 class DriveTest : public ConsoleTest {
  protected:
@@ -243,7 +223,7 @@ class DriveTest : public ConsoleTest {
     bool had = false;
     std::string old;
   };
-  TemporaryDirectory temporary_;
+  host::test_support::TemporaryDirectory temporary_{"file-utils"};
   host::DriveMap drives_;
   host::FaultCalls faults_;  // declared before the DOS views, which use it
   std::unique_ptr<host::Dos> dos_;

@@ -15,6 +15,7 @@
 
 #include "host/core/host.h"
 #include "host/core/script.h"
+#include "host/testing/temporary_directory.h"
 #include "window-library/application.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
@@ -69,37 +70,7 @@ class DesktopTest : public LibraryTest {
   }
 };
 
-// A directory of its own under the system's temporary directory, removed with everything in
-// it when the guard goes, also when the test fails or throws. Each guard makes a new name, so
-// tests running at the same time never share a directory.
-class TempDir {
- public:
-  explicit TempDir(std::string_view prefix) {
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::filesystem::path candidate =
-          base / (std::string(prefix) + "-" + std::to_string(random()));
-      // True only for the call that made it: a name already taken is never reused.
-      if (std::filesystem::create_directory(candidate)) {
-        path_ = std::move(candidate);
-        return;
-      }
-    }
-    throw std::runtime_error("no new temporary directory under " + base.string());
-  }
-  ~TempDir() {
-    std::error_code ignored;  // nothing left to report to once the test is over
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string string() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
+// A fresh directory of the test's own, removed when the test ends, passed or failed.
+using TempDir = host::test_support::TemporaryDirectory;
 
 }  // namespace winlib

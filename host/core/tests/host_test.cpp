@@ -13,33 +13,12 @@
 #include <vector>
 
 #include "host/core/script.h"
+#include "host/testing/temporary_directory.h"
 
 namespace host {
 namespace {
 
 std::uint64_t ticks(Host& h) { return h.clock().ticksSinceOrigin(); }
-
-// A fresh directory of its own under the system's temporary directory, removed with all it
-// holds when the guard goes, also when the test fails; tests running at once never share one.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pchost_test_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-      throw std::runtime_error("cannot make a temporary directory: " + pattern);
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 TEST(Pump, TimerHookRunsOncePerTickAndChains) {
   Host h(HostOptions::forTests());
@@ -229,7 +208,7 @@ std::vector<std::uint32_t> readPngRgb(const std::string& path, int& w, int& hgt)
 }
 
 TEST(Present, DumpedPngMatchesThePage) {
-  const TempDir temp;
+  const host::test_support::TemporaryDirectory temp("pchost-host-test");
   const std::filesystem::path dir = temp.path();
   HostOptions o = HostOptions::forTests();
   o.frameDir = dir.string();

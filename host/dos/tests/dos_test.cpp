@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/core/tests/scoped_env.h"
+#include "host/testing/temporary_directory.h"
 
 namespace host {
 namespace {
@@ -32,16 +33,11 @@ namespace de = dos_error;
 class DosTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/host_dos_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    base_ = pattern;
+    base_ = temporary_.string();
     fs::create_directories(base_ + "/c");
     fs::create_directories(base_ + "/d");
   }
-  void TearDown() override {
-    dos_.reset();
-    fs::remove_all(base_);
-  }
+  void TearDown() override { dos_.reset(); }
 
   std::string at(const std::string& rel) const { return base_ + "/" + rel; }
   void put(const std::string& rel, const std::string& content) {
@@ -83,6 +79,7 @@ class DosTree : public ::testing::Test {
     return names;
   }
 
+  host::test_support::TemporaryDirectory temporary_{"host-dos-test"};
   std::string base_;
   FaultCalls faults_;  // the calls of every Dos start() makes
   std::unique_ptr<Dos> dos_;

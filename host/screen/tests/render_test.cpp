@@ -11,6 +11,7 @@
 #include "host/fonts/fonts.h"
 #include "host/input/mouse.h"
 #include "host/screen/presenter.h"
+#include "host/testing/temporary_directory.h"
 #include "host/vga/vga.h"
 
 namespace host {
@@ -272,8 +273,10 @@ TEST(RenderFrame, TextModeDrawsCellsWithTheRomFont) {
   }
 }
 
+// A file name in a directory of this test binary's own, removed when the process ends.
 std::string tempPath(const std::string& name) {
-  return (std::filesystem::path(::testing::TempDir()) / name).string();
+  static const host::test_support::TemporaryDirectory directory("pchost-render-test");
+  return (directory.path() / name).string();
 }
 
 TEST(WritePng, RoundTripsTheFramesPixels) {
