@@ -173,7 +173,8 @@ CriticalErrorBox::CriticalErrorBox() {
 
   dialog_ = dialog.release();
   buttons_ = {ok.release(), cancel.release(), retry.release()};
-  setTwoButtons(kCriticalButtonRetry, kCriticalRetry, kCriticalButtonCancel, kCriticalFail);
+  // Constant, valid arguments: this call cannot fail.
+  (void)setTwoButtons(kCriticalButtonRetry, kCriticalRetry, kCriticalButtonCancel, kCriticalFail);
 
   gCriticalErrorDialog = dialog_;
   previous_ = gCriticalErrorBox;

@@ -98,10 +98,10 @@ class CriticalErrorBox {
 
   // Each returns 1 and changes nothing for an index outside 0 to 2 or a result outside 0 to
   // 3, else sets the mode and returns 0.
-  int setTwoButtons(std::uint16_t firstIndex, std::uint16_t firstResult, std::uint16_t secondIndex,
-                    std::uint16_t secondResult);
-  int setOneButton(std::uint16_t index, std::uint16_t result);
-  int setNoDialog(std::uint16_t result);
+  [[nodiscard]] int setTwoButtons(std::uint16_t firstIndex, std::uint16_t firstResult,
+                                  std::uint16_t secondIndex, std::uint16_t secondResult);
+  [[nodiscard]] int setOneButton(std::uint16_t index, std::uint16_t result);
+  [[nodiscard]] int setNoDialog(std::uint16_t result);
   // So a caller can put the configuration back with the setters afterwards.
   Mode getMode() const;
 
