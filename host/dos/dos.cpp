@@ -374,12 +374,16 @@ DosError Dos::open(const std::string& path, OpenMode mode, DosFile& out) {
     return de::kAccessDenied;
   }
   (void)calls_.makeBlocking(fd);  // a regular file never blocks anyway
+  adopt(out, fd, r.drive, r.hostPath);
+  return de::kNone;
+}
+
+void Dos::adopt(DosFile& out, int fd, char drive, const std::string& path) {
   out.dos_ = this;
   out.calls_ = &calls_;
   out.fd_ = fd;
-  out.drive_ = r.drive;
-  out.path_ = r.hostPath;
-  return de::kNone;
+  out.drive_ = drive;
+  out.path_ = path;
 }
 
 DosError Dos::createResolved(const ResolvedPath& r, bool exclusive, DosFile& out) {
@@ -404,11 +408,7 @@ DosError Dos::createResolved(const ResolvedPath& r, bool exclusive, DosFile& out
     (void)calls_.close(fd);  // opened only to be refused
     return de::kAccessDenied;
   }
-  out.dos_ = this;
-  out.calls_ = &calls_;
-  out.fd_ = fd;
-  out.drive_ = r.drive;
-  out.path_ = r.hostPath;
+  adopt(out, fd, r.drive, r.hostPath);
   return de::kNone;
 }
 
@@ -548,11 +548,7 @@ DosError Dos::beginReplace(const std::string& path, ReplaceFile& out) {
     if (error != 0) return dosErrorFromErrno(error);
     // Failing, the new file only has the default permissions.
     if (keepMode != 0) (void)calls_.changeMode(fd, keepMode);
-    out.file_.dos_ = this;
-    out.file_.calls_ = &calls_;
-    out.file_.fd_ = fd;
-    out.file_.drive_ = r.drive;
-    out.file_.path_ = temp;
+    adopt(out.file_, fd, r.drive, temp);
     out.tempPath_ = temp;
     out.targetPath_ = r.hostPath;
     return de::kNone;

@@ -270,6 +270,8 @@ class Dos {
   int attempt(char drive, bool writing, const std::function<int()>& call);
   std::string hostDirectory(char drive, const std::vector<std::string>& components) const;
   DosError createResolved(const ResolvedPath& r, bool exclusive, DosFile& out);
+  // The open descriptor becomes out's, which closes it (out must be closed already).
+  void adopt(DosFile& out, int fd, char drive, const std::string& path);
   int renameNoReplace(const std::string& from, const std::string& to, char drive);
 
   DriveMap drives_;
