@@ -1,5 +1,6 @@
 #include "file-utils/copy.h"
 
+#include <array>
 #include <new>
 
 #include "file-utils/call_status.h"
@@ -235,65 +236,45 @@ void printErrorMark(const CopyRun& run) {
 
 namespace {
 
-// Each program's copy colours: the colour screens' column, then the monochrome screen's.
-constexpr CopyColours kKlonColour{.error = 0xCF,
-                                  .alert = 0x5F,
-                                  .duplicate = 0x2F,
-                                  .name = 0x2F,
-                                  .question = 0x0E,
-                                  .path = 0x0E,
-                                  .label = 0x0A,
-                                  .count = 0x0B,
-                                  .files = 0x0E,
-                                  .totalLabel = 0x0B,
-                                  .warning = 0x4F};
-constexpr CopyColours kKlonMonochrome{.error = 0x07,
-                                      .alert = 0x07,
-                                      .duplicate = 0x07,
-                                      .name = 0x2F,
-                                      .question = 0x0E,
-                                      .path = 0x0E,
-                                      .label = 0x07,
-                                      .count = 0x07,
-                                      .files = 0x70,
-                                      .totalLabel = 0x07,
-                                      .warning = 0x4F};
-constexpr CopyColours kTrax1Colour{.error = 0xCF,
-                                   .alert = 0x5F,
-                                   .duplicate = 0x4E,
-                                   .name = 0x4B,
-                                   .question = 0x1F,
-                                   .path = 0x0E,
-                                   .label = 0x0A,
-                                   .count = 0x0B,
-                                   .files = 0x0B,
-                                   .totalLabel = 0x0A,
-                                   .warning = 0x4F};
-constexpr CopyColours kTrax1Monochrome{.error = 0x07,
-                                       .alert = 0x07,
-                                       .duplicate = 0x07,
-                                       .name = 0x07,
-                                       .question = 0x1F,
-                                       .path = 0x0E,
-                                       .label = 0x07,
-                                       .count = 0x0B,
-                                       .files = 0x0B,
-                                       .totalLabel = 0x07,
-                                       .warning = 0x07};
+// The copy colours by role: one column per program and screen (colour, or the monochrome
+// screen of video mode 7).
+enum ColourColumn { kKlonColour, kKlonMonochrome, kTrax1Colour, kTrax1Monochrome };
+struct ColourRow {
+  std::uint8_t CopyColours::*role;
+  std::array<std::uint8_t, 4> column;
+};
+// clang-format off
+constexpr ColourRow kColourTable[] = {
+    //                            klon  mono  trax1 mono
+    {&CopyColours::error,        {0xCF, 0x07, 0xCF, 0x07}},
+    {&CopyColours::alert,        {0x5F, 0x07, 0x5F, 0x07}},
+    {&CopyColours::duplicate,    {0x2F, 0x07, 0x4E, 0x07}},
+    {&CopyColours::name,         {0x2F, 0x2F, 0x4B, 0x07}},
+    {&CopyColours::question,     {0x0E, 0x0E, 0x1F, 0x1F}},
+    {&CopyColours::path,         {0x0E, 0x0E, 0x0E, 0x0E}},
+    {&CopyColours::label,        {0x0A, 0x07, 0x0A, 0x07}},
+    {&CopyColours::count,        {0x0B, 0x07, 0x0B, 0x0B}},
+    {&CopyColours::files,        {0x0E, 0x70, 0x0B, 0x0B}},
+    {&CopyColours::totalLabel,   {0x0B, 0x07, 0x0A, 0x07}},
+    {&CopyColours::warning,      {0x4F, 0x4F, 0x4F, 0x07}},
+};
+// clang-format on
 
-CopyColours withUserColour(CopyColours colours, std::uint8_t userColour) {
+CopyColours coloursOf(ColourColumn column, std::uint8_t userColour) {
+  CopyColours colours;
   colours.user = userColour;
+  for (const ColourRow& row : kColourTable) colours.*row.role = row.column[column];
   return colours;
 }
 
 }  // namespace
 
 CopyColours klonCopyColours(std::uint8_t userColour, bool monochrome) {
-  return withUserColour(monochrome ? kKlonMonochrome : kKlonColour, userColour);
+  return coloursOf(monochrome ? kKlonMonochrome : kKlonColour, userColour);
 }
 
 CopyColours trax1CopyColours(std::uint8_t userColour, bool monochrome) {
-  return withUserColour(monochrome ? kTrax1Monochrome : kTrax1Colour, userColour);
+  return coloursOf(monochrome ? kTrax1Monochrome : kTrax1Colour, userColour);
 }
 
 int allocateCopyBuffer(CopyRun& run) {
