@@ -40,6 +40,20 @@ class KitTest : public ::testing::Test {
       for (int x = 0; x < kW; ++x) vga().setPixel(page, x, y, colour);
   }
 
+  // The polygon filled in colour 1 on a black page 0, and its edges drawn as lines in
+  // colour 1 on a black page 1.
+  void fillOnPage0OutlineOnPage1(const std::vector<int>& poly) {
+    clear(0, 0);
+    clear(1, 0);
+    k.setColor(1);
+    k.fillPolygon(poly);
+    k.setActivePage(1);
+    const std::size_t n = poly.size() / 2;
+    k.moveTo(poly[2 * n - 2], poly[2 * n - 1]);
+    for (std::size_t i = 0; i < n; ++i) k.lineTo(poly[2 * i], poly[2 * i + 1]);
+    k.setActivePage(0);
+  }
+
   host::Host h{host::HostOptions::forTests()};
   Kit& k = host::kit();
 };
@@ -399,15 +413,7 @@ TEST_F(KitTest, DegeneratePolygonsAreExactlyTheirLines) {
   };
   for (const auto& poly : polygons) {
     SCOPED_TRACE(::testing::PrintToString(poly));
-    clear(0, 0);
-    clear(1, 0);
-    k.setColor(1);
-    k.fillPolygon(poly);
-    k.setActivePage(1);
-    const std::size_t n = poly.size() / 2;
-    k.moveTo(poly[2 * n - 2], poly[2 * n - 1]);
-    for (std::size_t i = 0; i < n; ++i) k.lineTo(poly[2 * i], poly[2 * i + 1]);
-    k.setActivePage(0);
+    fillOnPage0OutlineOnPage1(poly);
     EXPECT_EQ(snapshot(0), snapshot(1));
   }
 }
@@ -448,15 +454,7 @@ TEST_F(KitTest, PolygonCoversItsOutline) {
       {50, 300, 51, 300, 400, 301},                  // a triangle one pixel high
   };
   for (const auto& poly : polygons) {
-    clear(0, 0);
-    clear(1, 0);
-    k.setColor(1);
-    k.fillPolygon(poly);
-    k.setActivePage(1);
-    const std::size_t n = poly.size() / 2;
-    k.moveTo(poly[2 * n - 2], poly[2 * n - 1]);
-    for (std::size_t i = 0; i < n; ++i) k.lineTo(poly[2 * i], poly[2 * i + 1]);
-    k.setActivePage(0);
+    fillOnPage0OutlineOnPage1(poly);
     const auto filled = snapshot(0), outline = snapshot(1);
     for (int i = 0; i < kW * kH; ++i) {
       if (outline[i]) {
