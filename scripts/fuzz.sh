@@ -32,3 +32,6 @@ run fuzz_expand '\x00\x03\x00\x00\xc8\x00 \x01\x40\x00\x01\xc8\x00\xff\xff' \
   "$top/codecs/fuzz/fuzz_expand.cpp" "${codecs[@]}"
 run fuzz_pull '\x00\x07\x03\x00\x00\x00\xc8\x00 \x01\x01\x00\x10\x00\x00\xc8\x00\x12' \
   "$top/codecs/fuzz/fuzz_pull.cpp" "${codecs[@]}"
+# Run-length pictures of the kit: rows of 3, 2 rows, 3 runs (the last past the top).
+run fuzz_pixel_runs '\x03\x02\x03\x00\x01\x02\x02\x03\x03\x05' \
+  "$top/host/kit/fuzz/fuzz_pixel_runs.cpp"

@@ -344,6 +344,7 @@ void Host::keyEvent(Key key, bool down) {
     keyboard_.keyUp(key, clock_->nowMicros());
 }
 
+void Host::lockStates(std::uint8_t locks) { keyboard_.setLockStates(locks); }
 void Host::mouseMotion(int x, int y) { mouse_.hostMoveTo(x, y); }
 void Host::mouseButton(std::uint16_t buttonBit, bool down) { mouse_.hostButton(buttonBit, down); }
 void Host::focusLost() { keyboard_.releaseAll(); }

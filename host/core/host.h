@@ -114,6 +114,7 @@ class Host final : private InputSink {
  private:
   // InputSink
   void keyEvent(Key key, bool down) override;
+  void lockStates(std::uint8_t locks) override;
   void mouseMotion(int x, int y) override;
   void mouseButton(std::uint16_t buttonBit, bool down) override;
   void focusLost() override;

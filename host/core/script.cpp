@@ -219,6 +219,24 @@ bool InputScript::parse(const std::string& text, std::string* error) {
       ScriptStep s{ScriptStep::Kind::Dump};
       s.path = args[0];
       add(s);
+    } else if (command == "locks") {
+      // The lock states the keyboard shows from here on, as the window finds them when it
+      // gains the focus; no key is pressed, so no tick passes.
+      const char* usage = "locks takes NumLock, CapsLock and ScrollLock, or none";
+      if (args.empty()) return fail(usage);
+      ScriptStep s{ScriptStep::Kind::Locks};
+      for (const std::string& arg : args) {
+        const std::string w = lower(arg);
+        if (w == "numlock")
+          s.locks |= kShiftNumLock;
+        else if (w == "capslock")
+          s.locks |= kShiftCapsLock;
+        else if (w == "scrolllock")
+          s.locks |= kShiftScrollLock;
+        else if (w != "none" || args.size() != 1)
+          return fail(usage);
+      }
+      add(s);
     } else if (command == "close") {
       add(ScriptStep{ScriptStep::Kind::Close});
       ++tick;
@@ -256,6 +274,7 @@ void InputScript::feed(Host& host, std::uint64_t nowTick) {
       case ScriptStep::Kind::MouseUp: host.mouse().hostButton(s.button, false); break;
       case ScriptStep::Kind::Dump: host.dumpFrame(s.path); break;
       case ScriptStep::Kind::Close: host.closeRequested(); break;
+      case ScriptStep::Kind::Locks: host.keyboard().setLockStates(s.locks); break;
     }
   }
 }

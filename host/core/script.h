@@ -13,13 +13,14 @@ namespace host {
 class Host;
 
 struct ScriptStep {
-  enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Dump, Close };
+  enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Dump, Close, Locks };
   ScriptStep() = default;
   explicit ScriptStep(Kind k) : kind(k) {}
   Kind kind = Kind::Close;
   std::uint64_t tick = 0;  // ticks since the host clock's origin
   Key key = Key::Unknown;
   std::uint16_t button = 0;
+  std::uint8_t locks = 0;  // Locks: the BIOS shift-flag bits of the locks that are on
   int x = 0, y = 0;
   std::string path;
   int line = 0;

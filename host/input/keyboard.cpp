@@ -84,6 +84,10 @@ void BiosKeyboard::releaseAll() {
   repeatKey_.reset();
 }
 
+void BiosKeyboard::setLockStates(std::uint8_t locks) {
+  shift_ = static_cast<std::uint8_t>((shift_ & ~kShiftLocks) | (locks & kShiftLocks));
+}
+
 std::optional<std::uint16_t> BiosKeyboard::peekKey() const {
   if (count_ == 0) return std::nullopt;
   return buffer_[head_];

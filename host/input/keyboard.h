@@ -22,6 +22,8 @@ enum ShiftFlag : std::uint8_t {
   kShiftCapsLock = 0x40,
   kShiftInsert = 0x80,
 };
+// The three lock states among them.
+inline constexpr std::uint8_t kShiftLocks = kShiftScrollLock | kShiftNumLock | kShiftCapsLock;
 
 // What a key press produces as the BIOS would deliver it, given the shift flags of that
 // moment. Empty for keys the BIOS ignores (a lone Shift, Ctrl+digit, ...).
@@ -53,6 +55,10 @@ class BiosKeyboard {
   // Delivers the repeats due by now for the key held last (as the keyboard controller does).
   void advance(std::uint64_t nowMicros);
   void releaseAll();  // window lost focus: nothing stays held
+  // The lock states the real keyboard shows (the kShiftLocks bits of `locks`; the others are
+  // ignored), at start and when the window gains the focus: the lock keys may have been
+  // pressed while another window had it, and the BIOS keyboard must agree with the lights.
+  void setLockStates(std::uint8_t locks);
 
   // ---- BIOS functions. Function 0 (wait for a key) blocks in the host, which pumps until
   // hasKey(); here it is the take once a key is there.

@@ -89,15 +89,17 @@ void Kit::setFontHeight(int height) {
 // ---- Pages and state ----------------------------------------------------------------------
 
 void Kit::setActivePage(int page) {
-  if (page >= 0 && page < VgaDevice::kMaxPages) activePage_ = page;
+  if (page >= 0 && page < pageCount()) activePage_ = page;
 }
 
 void Kit::setVisualPage(int page) { host_.vga().setVisiblePage(page); }
 int Kit::visualPage() const { return host_.vga().visiblePage(); }
 
 void Kit::setHiddenPage(int page) {
-  if (page >= 0 && page < VgaDevice::kMaxPages) hiddenPage_ = page;
+  if (page >= 0 && page < pageCount()) hiddenPage_ = page;
 }
+
+int Kit::pageCount() const { return host_.vga().pageCount(); }
 
 void Kit::setClip(int x1, int y1, int x2, int y2) {
   // Corners are not swapped: a clip whose right is left of its left is empty on purpose.
@@ -343,6 +345,21 @@ void Kit::putImage(const std::vector<std::uint8_t>& buffer, int width, int heigh
         vga.setPixel(activePage_, px, py, buffer[std::size_t(y) * width + x] & 0x0F);
     }
   }
+}
+
+PixelRunsResult Kit::drawPixelRuns(std::span<const std::uint8_t> runs, std::size_t runCount,
+                                   int width, int height) {
+  VgaDevice& vga = host_.vga();
+  const bool pageThere = activePage_ < vga.pageCount();
+  return forEachPixelRun(runs, runCount, width, height,
+                         [&](int x, int row, int length, std::uint8_t colour) {
+                           const int y = curY_ - row;
+                           if (!pageThere || y < clipY1_ || y > clipY2_) return;
+                           const int from = std::max(curX_ + x, clipX1_);
+                           const int to = std::min(curX_ + x + length - 1, clipX2_);
+                           for (int px = from; px <= to; ++px)
+                             vga.setPixel(activePage_, px, y, colour & 0x0F);
+                         });
 }
 
 // ---- DAC, time, sound, mouse --------------------------------------------------------------

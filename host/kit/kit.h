@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "host/kit/pixel_runs.h"
 #include "host/vga/vga.h"
 
 namespace host {
@@ -39,13 +40,16 @@ class Kit {
   int pixelsToColumn(int x) const { return x / 8; }
   int pixelsToRow(int y) const { return y / fontHeight_; }
 
-  // ---- Pages.
+  // ---- Pages. The mode has pageCount() of them (mode 18: 0 and 1; text mode 3: 0 only).
+  // A page the mode does not have is refused: the page set before stays, so a caller that
+  // may ask for one checks pageCount() first. A mode set makes page 0 active again.
   void setActivePage(int page);  // where drawing goes
   int activePage() const { return activePage_; }
   void setVisualPage(int page);  // what the screen shows
   int visualPage() const;
   void setHiddenPage(int page);  // the other side of saveRect/restoreRect
   int hiddenPage() const { return hiddenPage_; }
+  int pageCount() const;
 
   // ---- Drawing state.
   void setColor(int colour) { colour_ = colour & 0x0F; }
@@ -121,6 +125,14 @@ class Kit {
   // Get reads pixels off the screen as 0; put draws nothing from a buffer that is too short.
   void getImage(std::vector<std::uint8_t>& buffer, int width, int height);
   void putImage(const std::vector<std::uint8_t>& buffer, int width, int height);
+  // Run-length picture (pixel_runs.h) of width x height pixels with its lower-left corner
+  // at the current point, the first row at the current y and the next ones above it, on the
+  // active page. Clipped to the clip rectangle; its pixels replace what was there whatever
+  // the write mode (colour values taken modulo 16). The current point stays. Pixels a
+  // damaged picture puts past its width and height, or runs past the end of the buffer,
+  // are not drawn, and the result says so.
+  PixelRunsResult drawPixelRuns(std::span<const std::uint8_t> runs, std::size_t runCount,
+                                int width, int height);
 
   // ---- DAC: 6-bit r, g, b triples for `count` registers from `first`.
   void setDacs(int first, int count, const std::uint8_t* rgb);

@@ -37,6 +37,8 @@ class InputSink {
  public:
   virtual ~InputSink() = default;
   virtual void keyEvent(Key key, bool down) = 0;  // Key::Unknown for keys the PC lacks
+  // The Num, Caps and Scroll Lock states of the real keyboard (the BIOS shift-flag bits).
+  virtual void lockStates(std::uint8_t locks) = 0;
   virtual void mouseMotion(int x, int y) = 0;     // in mode pixels
   virtual void mouseButton(std::uint16_t buttonBit, bool down) = 0;
   virtual void focusLost() = 0;

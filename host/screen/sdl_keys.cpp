@@ -1,5 +1,7 @@
 #include "host/screen/sdl_keys.h"
 
+#include "host/input/keyboard.h"
+
 namespace host {
 
 Key keyFromScancode(SDL_Scancode code) {
@@ -57,6 +59,14 @@ Key keyFromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_KP_ENTER: return Key::KpEnter;
     default: return Key::Unknown;
   }
+}
+
+std::uint8_t lockStatesFromSdl(SDL_Keymod mod) {
+  std::uint8_t locks = 0;
+  if (mod & KMOD_NUM) locks |= kShiftNumLock;
+  if (mod & KMOD_CAPS) locks |= kShiftCapsLock;
+  if (mod & KMOD_SCROLL) locks |= kShiftScrollLock;
+  return locks;
 }
 
 }  // namespace host

@@ -2,7 +2,10 @@
 // presenter and its tests include this.
 #pragma once
 
+#include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_scancode.h>
+
+#include <cstdint>
 
 #include "host/input/key.h"
 
@@ -13,5 +16,10 @@ namespace host {
 // does not have. Such keys are still passed on: a press of any key ends the typematic
 // repeat of the one held before.
 Key keyFromScancode(SDL_Scancode code);
+
+// The lock states among SDL's modifier state, as BIOS shift-flag bits (kShiftNumLock,
+// kShiftCapsLock, kShiftScrollLock); the other modifiers are left out, since held keys come
+// as key events.
+std::uint8_t lockStatesFromSdl(SDL_Keymod mod);
 
 }  // namespace host

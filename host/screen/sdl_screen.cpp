@@ -25,6 +25,7 @@ class SdlScreen final : public ScreenBackend {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoStarted_ = true;
     lastX_ = lastY_ = -1;
+    locksPending_ = true;  // the lock states the keyboard has at start
     if (!realDisplay()) {
       close();
       return false;
@@ -86,6 +87,8 @@ class SdlScreen final : public ScreenBackend {
           break;
         }
         case SDL_WINDOWEVENT:
+          // Lock keys pressed while another window had the focus changed the lights.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) locksPending_ = true;
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             sink.focusLost();
             any = true;
@@ -100,6 +103,13 @@ class SdlScreen final : public ScreenBackend {
           break;
         default: break;
       }
+    }
+    // Read after the queue is drained: SDL brings its modifier state up to date when the
+    // focus comes back.
+    if (locksPending_) {
+      locksPending_ = false;
+      sink.lockStates(lockStatesFromSdl(SDL_GetModState()));
+      any = true;
     }
     return any;
   }
@@ -185,6 +195,7 @@ class SdlScreen final : public ScreenBackend {
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
   int lastX_ = -1, lastY_ = -1;
+  bool locksPending_ = false;
 };
 
 }  // namespace

@@ -59,6 +59,33 @@ TEST(ScriptParse, TypeUsesShiftWhereTheUsLayoutNeedsIt) {
   EXPECT_EQ(st[11].tick, 3u);
 }
 
+// The lock states change the words of the keys that follow, and take no tick themselves.
+TEST(ScriptFeed, LocksSetTheLockStatesForTheKeysThatFollow) {
+  Host h(HostOptions::forTests());
+  std::string error;
+  ASSERT_TRUE(
+      h.script().parse("locks NumLock CapsLock\nkey KP4 a\nlocks none\nkey KP4 a\n"
+                       "locks scrolllock\n",
+                       &error))
+      << error;
+  EXPECT_EQ(h.script().endTick(), 4u);
+  const std::uint16_t expected[] = {
+      0x4B34,  // keypad 4 under NumLock: the digit '4' with its scan code 4Bh
+      0x1E41,  // CapsLock: 'A'
+      0x4B00,  // NumLock off: Left, ASCII 0
+      0x1E61,  // 'a'
+  };
+  for (std::uint16_t word : expected) EXPECT_EQ(h.readKey(), word);
+  h.waitTicks(2);
+  EXPECT_EQ(h.shiftFlags(), kShiftScrollLock);
+
+  for (const char* bad : {"locks\n", "locks NumLock Shift\n", "locks none CapsLock\n"}) {
+    InputScript s;
+    EXPECT_FALSE(s.parse(bad, &error)) << bad;
+    EXPECT_EQ(error, "line 1: locks takes NumLock, CapsLock and ScrollLock, or none") << bad;
+  }
+}
+
 TEST(ScriptParse, ErrorsNameTheLine) {
   const struct {
     const char* text;

@@ -324,6 +324,100 @@ TEST(BiosKeyboardShift, KeysAreTranslatedWithTheFlagsOfTheirMoment) {
   EXPECT_EQ(drain(kb), (std::vector<std::uint16_t>{0x1E61, 0x1E41, 0x7300, 0x1E41}));
 }
 
+// The lock states as the window reports them, then physical presses: what the keyboard
+// stores is the word the BIOS gives for those locks and that Shift.
+TEST(BiosKeyboardLocks, KeysTypeWhatTheLockStatesSay) {
+  struct Case {
+    const char* name;
+    std::uint8_t locks;
+    Key shift;  // Key::Unknown: no Shift held
+    Key key;
+    std::optional<std::uint16_t> word;
+  };
+  constexpr Key kNoShift = Key::Unknown;
+  const Case cases[] = {
+      // Keypad, NumLock on: scan code 47h-53h with the digit or '.' (47h + '7' = 0x4737).
+      {"num kp7", kNum, kNoShift, Key::Kp7, 0x4737},
+      {"num kp8", kNum, kNoShift, Key::Kp8, 0x4838},
+      {"num kp9", kNum, kNoShift, Key::Kp9, 0x4939},
+      {"num kp4", kNum, kNoShift, Key::Kp4, 0x4B34},
+      {"num kp5", kNum, kNoShift, Key::Kp5, 0x4C35},
+      {"num kp6", kNum, kNoShift, Key::Kp6, 0x4D36},
+      {"num kp1", kNum, kNoShift, Key::Kp1, 0x4F31},
+      {"num kp2", kNum, kNoShift, Key::Kp2, 0x5032},
+      {"num kp3", kNum, kNoShift, Key::Kp3, 0x5133},
+      {"num kp0", kNum, kNoShift, Key::Kp0, 0x5230},
+      {"num kp.", kNum, kNoShift, Key::KpPeriod, 0x532E},
+      // NumLock off: Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del with ASCII 0;
+      // keypad 5 has no word for function 0.
+      {"kp7 home", 0, kNoShift, Key::Kp7, 0x4700},
+      {"kp8 up", 0, kNoShift, Key::Kp8, 0x4800},
+      {"kp9 pgup", 0, kNoShift, Key::Kp9, 0x4900},
+      {"kp4 left", 0, kNoShift, Key::Kp4, 0x4B00},
+      {"kp5", 0, kNoShift, Key::Kp5, kDropped},
+      {"kp6 right", 0, kNoShift, Key::Kp6, 0x4D00},
+      {"kp1 end", 0, kNoShift, Key::Kp1, 0x4F00},
+      {"kp2 down", 0, kNoShift, Key::Kp2, 0x5000},
+      {"kp3 pgdn", 0, kNoShift, Key::Kp3, 0x5100},
+      {"kp0 ins", 0, kNoShift, Key::Kp0, 0x5200},
+      {"kp. del", 0, kNoShift, Key::KpPeriod, 0x5300},
+      // Shift inverts NumLock, either Shift key.
+      {"num shift kp4", kNum, Key::LeftShift, Key::Kp4, 0x4B00},
+      {"num rshift kp.", kNum, Key::RightShift, Key::KpPeriod, 0x5300},
+      {"shift kp4", 0, Key::LeftShift, Key::Kp4, 0x4B34},
+      {"shift kp0", 0, Key::RightShift, Key::Kp0, 0x5230},
+      // The grey keys and the keypad operators ignore NumLock.
+      {"num grey left", kNum, kNoShift, Key::Left, 0x4B00},
+      {"num grey home", kNum, kNoShift, Key::Home, 0x4700},
+      {"num kp+", kNum, kNoShift, Key::KpPlus, 0x4E2B},
+      // CapsLock flips the letters only; Shift flips them back.
+      {"caps a", kCaps, kNoShift, Key::A, 0x1E41},
+      {"caps shift a", kCaps, Key::LeftShift, Key::A, 0x1E61},
+      {"caps z", kCaps, kNoShift, Key::Z, 0x2C5A},
+      {"caps 1", kCaps, kNoShift, Key::Digit1, 0x0231},
+      {"caps shift 1", kCaps, Key::LeftShift, Key::Digit1, 0x0221},
+      {"caps ;", kCaps, kNoShift, Key::Semicolon, 0x273B},
+      {"caps kp4", kCaps, kNoShift, Key::Kp4, 0x4B00},
+      {"num a", kNum, kNoShift, Key::A, 0x1E61},
+      // Ctrl and Alt see through the locks.
+      {"caps ctrl a", kCaps, Key::LeftCtrl, Key::A, 0x1E01},
+      {"num ctrl kp4", kNum, Key::LeftCtrl, Key::Kp4, 0x7300},
+      {"caps alt x", kCaps, Key::LeftAlt, Key::X, 0x2D00},
+      // ScrollLock changes no word.
+      {"scroll a", kShiftScrollLock, kNoShift, Key::A, 0x1E61},
+      {"scroll kp4", kShiftScrollLock, kNoShift, Key::Kp4, 0x4B00},
+      {"all three kp4", kNum | kCaps | kShiftScrollLock, kNoShift, Key::Kp4, 0x4B34},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BiosKeyboard kb;
+    kb.setLockStates(c.locks);
+    if (c.shift != kNoShift) kb.keyDown(c.shift, 0);
+    kb.keyDown(c.key, 1);
+    kb.keyUp(c.key, 2);
+    EXPECT_EQ(kb.peekKey(), c.word);
+    EXPECT_LE(kb.bufferedKeys(), 1);
+  }
+}
+
+TEST(BiosKeyboardLocks, LockStatesLeaveTheOtherFlagsAndTheLockKeysToggleThem) {
+  BiosKeyboard kb;
+  kb.keyDown(Key::LeftShift, 0);
+  kb.keyDown(Key::Insert, 1);
+  kb.setLockStates(0xFF);  // only the three lock bits are taken
+  EXPECT_EQ(kb.shiftFlags(), kShiftLeft | kShiftInsert | kShiftLocks);
+  kb.keyDown(Key::CapsLock, 2);
+  kb.keyUp(Key::CapsLock, 3);
+  EXPECT_EQ(kb.shiftFlags(), kShiftLeft | kShiftInsert | kShiftNumLock | kShiftScrollLock);
+  kb.setLockStates(kShiftCapsLock);
+  EXPECT_EQ(kb.shiftFlags(), kShiftLeft | kShiftInsert | kShiftCapsLock);
+  kb.keyUp(Key::LeftShift, 4);
+  kb.keyDown(Key::Q, 5);  // CapsLock from the window: 'Q'
+  kb.setLockStates(0);
+  EXPECT_EQ(kb.shiftFlags(), kShiftInsert);
+  EXPECT_EQ(drain(kb), (std::vector<std::uint16_t>{0x5200, 0x1051}));
+}
+
 constexpr std::uint64_t kDelay = BiosKeyboard::kRepeatDelayMicros;
 constexpr std::uint64_t kStep = BiosKeyboard::kRepeatIntervalMicros;
 

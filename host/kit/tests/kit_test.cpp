@@ -40,6 +40,20 @@ class KitTest : public ::testing::Test {
       for (int x = 0; x < kW; ++x) vga().setPixel(page, x, y, colour);
   }
 
+  // The polygon filled in colour 1 on a black page 0, and its edges drawn as lines in
+  // colour 1 on a black page 1.
+  void fillOnPage0OutlineOnPage1(const std::vector<int>& poly) {
+    clear(0, 0);
+    clear(1, 0);
+    k.setColor(1);
+    k.fillPolygon(poly);
+    k.setActivePage(1);
+    const std::size_t n = poly.size() / 2;
+    k.moveTo(poly[2 * n - 2], poly[2 * n - 1]);
+    for (std::size_t i = 0; i < n; ++i) k.lineTo(poly[2 * i], poly[2 * i + 1]);
+    k.setActivePage(0);
+  }
+
   host::Host h{host::HostOptions::forTests()};
   Kit& k = host::kit();
 };
@@ -69,6 +83,44 @@ TEST_F(KitTest, FontHeightsOtherThanTheRomOnesAreIgnored) {
   EXPECT_EQ(k.fontHeight(), 8);
   k.setFontHeight(14);
   EXPECT_EQ(k.pixelsToRow(27), 1);
+}
+
+TEST_F(KitTest, PagesTheModeLacksAreRefused) {
+  struct Case {
+    const char* name;
+    int mode;
+    int page;
+    int expected;  // the active page after asking for `page` with page 1 (or 0) set before
+  };
+  const Case cases[] = {
+      {"mode 18 page 0", 18, 0, 0},  {"mode 18 page 1", 18, 1, 1},   {"mode 18 page 2", 18, 2, 1},
+      {"mode 18 page 7", 18, 7, 1},  {"mode 18 page -1", 18, -1, 1}, {"text mode page 0", 3, 0, 0},
+      {"text mode page 1", 3, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(k.setMode(c.mode));
+    EXPECT_EQ(k.pageCount(), c.mode == 18 ? 2 : 1);
+    k.setActivePage(c.mode == 18 ? 1 : 0);
+    k.setHiddenPage(c.mode == 18 ? 1 : 0);
+    k.setActivePage(c.page);
+    EXPECT_EQ(k.activePage(), c.expected);
+    k.setHiddenPage(c.page);
+    EXPECT_EQ(k.hiddenPage(), c.expected);
+    k.setVisualPage(c.page);
+    EXPECT_EQ(k.visualPage(), c.page == 1 && c.mode == 18 ? 1 : 0);
+    k.setVisualPage(0);
+  }
+  // Drawing after a refusal goes on where it went before, nowhere else.
+  ASSERT_TRUE(k.setMode(18));
+  clear(0, 0);
+  clear(1, 0);
+  k.setActivePage(1);
+  k.setActivePage(2);
+  k.setColor(4);
+  k.point(5, 5);
+  EXPECT_EQ(px(5, 5, 1), 4);
+  EXPECT_EQ(px(5, 5, 0), 0);
 }
 
 // ---- Exclusive-or drawing ------------------------------------------------------------------
@@ -351,6 +403,50 @@ TEST_F(KitTest, PolygonFillRule) {
   EXPECT_EQ(px(200, 100), 0);  // above the star
 }
 
+// Outlines that enclose nothing (two vertices, one vertex, vertices on one line) fill
+// exactly the pixels of their edges as lines: the scan of the inside adds none.
+TEST_F(KitTest, DegeneratePolygonsAreExactlyTheirLines) {
+  const std::vector<std::vector<int>> polygons = {
+      {100, 100, 300, 101}, {10, 10, 13, 40},   {40, 13, 10, 10},         {200, 50, 200, 90},
+      {5, 70, 90, 70},      {300, 300},         {20, 20, 60, 60, 40, 40}, {7, 9, 31, 17, 19, 13},
+      {600, 10, 630, 470},  {50, 400, 51, 200},
+  };
+  for (const auto& poly : polygons) {
+    SCOPED_TRACE(::testing::PrintToString(poly));
+    fillOnPage0OutlineOnPage1(poly);
+    EXPECT_EQ(snapshot(0), snapshot(1));
+  }
+}
+
+// Each covered pixel is drawn once: an exclusive-or fill on a black page covers exactly
+// what a replacing fill covers, and a second one leaves no trace. Edges that meet, cross or
+// run back over each other are where a pixel would be drawn twice.
+TEST_F(KitTest, PolygonPixelsAreDrawnOnceAlsoWhereEdgesMeet) {
+  const std::vector<std::vector<int>> polygons = {
+      {100, 100, 300, 101},                                // a line, there and back
+      {20, 20, 60, 60, 40, 40},                            // collinear, doubling back
+      {30, 30, 200, 47, 120, 51, 170, 160, 33, 90},        // concave
+      {200, 120, 247, 265, 123, 175, 277, 175, 153, 265},  // a star: edges cross
+      {50, 50, 150, 50, 150, 50, 150, 150, 50, 150},       // a repeated vertex
+      {10, 300, 80, 300, 45, 300, 45, 400},                // an edge back along another
+      {-40, 200, 100, 150, 700, 480},                      // cut by the screen's edges
+  };
+  for (const auto& poly : polygons) {
+    SCOPED_TRACE(::testing::PrintToString(poly));
+    clear(0, 0);
+    k.setColor(6);
+    k.fillPolygon(poly);
+    const auto replaced = snapshot();
+    clear(0, 0);
+    k.setWriteMode(WriteMode::Xor);
+    k.fillPolygon(poly);
+    EXPECT_EQ(snapshot(), replaced);
+    k.fillPolygon(poly);
+    k.setWriteMode(WriteMode::Replace);
+    EXPECT_EQ(snapshot(), std::vector<std::uint8_t>(kW * kH, 0));
+  }
+}
+
 TEST_F(KitTest, PolygonCoversItsOutline) {
   const std::vector<std::vector<int>> polygons = {
       {30, 30, 200, 47, 120, 51, 170, 160, 33, 90},  // concave, with thin slivers
@@ -358,15 +454,7 @@ TEST_F(KitTest, PolygonCoversItsOutline) {
       {50, 300, 51, 300, 400, 301},                  // a triangle one pixel high
   };
   for (const auto& poly : polygons) {
-    clear(0, 0);
-    clear(1, 0);
-    k.setColor(1);
-    k.fillPolygon(poly);
-    k.setActivePage(1);
-    const std::size_t n = poly.size() / 2;
-    k.moveTo(poly[2 * n - 2], poly[2 * n - 1]);
-    for (std::size_t i = 0; i < n; ++i) k.lineTo(poly[2 * i], poly[2 * i + 1]);
-    k.setActivePage(0);
+    fillOnPage0OutlineOnPage1(poly);
     const auto filled = snapshot(0), outline = snapshot(1);
     for (int i = 0; i < kW * kH; ++i) {
       if (outline[i]) {
@@ -510,6 +598,127 @@ TEST_F(KitTest, ImagesGetAndPutByTheirLowerLeftCorner) {
       const int expected = in ? original[(y - 3 + 77) * kW + (x - 635 + 33)] : 0;
       ASSERT_EQ(px(x, y), expected) << x << "," << y;
     }
+}
+
+// ---- Run-length pictures ------------------------------------------------------------------
+
+struct RunPiece {
+  int x, row, length, colour;
+  friend bool operator==(const RunPiece&, const RunPiece&) = default;
+};
+void PrintTo(const RunPiece& p, std::ostream* os) {
+  *os << "{x " << p.x << ", row " << p.row << ", " << p.length << " of " << p.colour << "}";
+}
+
+TEST(PixelRuns, RunsAreCutIntoRowsFromTheBottomUp) {
+  using R = host::PixelRunsResult;
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t runCount;
+    int width, height;
+    R result;
+    std::vector<RunPiece> pieces;
+  };
+  const Case cases[] = {
+      {"one row", {1, 2, 2, 1}, 2, 3, 1, R::kWhole, {{0, 0, 2, 1}, {2, 0, 1, 2}}},
+      // 7 pixels in rows of 3: 3 + 3 + 1.
+      {"a run over three rows",
+       {5, 7},
+       1,
+       3,
+       3,
+       R::kWhole,
+       {{0, 0, 3, 5}, {0, 1, 3, 5}, {0, 2, 1, 5}}},
+      {"a run of 0 draws nothing", {1, 0, 2, 2}, 2, 4, 1, R::kWhole, {{0, 0, 2, 2}}},
+      // 2 + 255 = 257 = 2 x 128 + 1.
+      {"the longest run",
+       {3, 2, 4, 255},
+       2,
+       128,
+       3,
+       R::kWhole,
+       {{0, 0, 2, 3}, {2, 0, 126, 4}, {0, 1, 128, 4}, {0, 2, 1, 4}}},
+      {"fewer pixels than the picture", {9, 1}, 1, 4, 4, R::kWhole, {{0, 0, 1, 9}}},
+      {"no runs", {}, 0, 4, 4, R::kWhole, {}},
+      // Rows of 2, 1 row: 2 of the 5 pixels fit.
+      {"past the top", {1, 5, 2, 1}, 2, 2, 1, R::kPastPicture, {{0, 0, 2, 1}}},
+      {"only zero runs past the top", {1, 2, 2, 0}, 2, 2, 1, R::kWhole, {{0, 0, 2, 1}}},
+      {"no width", {1, 5}, 1, 0, 4, R::kPastPicture, {}},
+      {"negative height", {1, 5}, 1, 4, -1, R::kPastPicture, {}},
+      // 5 bytes hold 2 whole runs; the odd byte is not a run.
+      {"run count past the buffer",
+       {1, 1, 2, 1, 3},
+       3,
+       4,
+       1,
+       R::kPastBuffer,
+       {{0, 0, 1, 1}, {1, 0, 1, 2}}},
+      {"both past the buffer and the top",
+       {1, 9},
+       4,
+       2,
+       2,
+       R::kPastBuffer,
+       {{0, 0, 2, 1}, {0, 1, 2, 1}}},
+      {"a run count below the runs held", {1, 1, 2, 1}, 1, 4, 1, R::kWhole, {{0, 0, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<RunPiece> pieces;
+    const R result = host::forEachPixelRun(c.bytes, c.runCount, c.width, c.height,
+                                           [&](int x, int row, int length, std::uint8_t colour) {
+                                             pieces.push_back({x, row, length, colour});
+                                           });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(pieces, c.pieces);
+  }
+}
+
+TEST_F(KitTest, PixelRunsStandOnTheCurrentPointAndGoUpwards) {
+  noise(0);
+  const auto before = snapshot();
+  // Rows of 3: bottom row 1 1 2, the row above 2 2 3; the picture's third row stays empty.
+  const std::uint8_t runs[] = {1, 2, 2, 3, 3, 1};
+  k.setWriteMode(WriteMode::Xor);  // pictures replace pixels whatever the write mode
+  k.moveTo(10, 20);
+  EXPECT_EQ(k.drawPixelRuns(runs, 3, 3, 3), host::PixelRunsResult::kWhole);
+  k.setWriteMode(WriteMode::Replace);
+  EXPECT_EQ(k.currentX(), 10);
+  EXPECT_EQ(k.currentY(), 20);
+  auto expected = before;
+  const int picture[2][3] = {{1, 1, 2}, {2, 2, 3}};
+  for (int row = 0; row < 2; ++row)
+    for (int x = 0; x < 3; ++x) expected[(20 - row) * kW + 10 + x] = picture[row][x];
+  EXPECT_EQ(snapshot(), expected);
+}
+
+TEST_F(KitTest, PixelRunsStayInsideTheClipThePictureAndThePage) {
+  clear(0, 0);
+  clear(1, 0);
+  // 20 runs of 255 pixels in colour 0x1E (drawn as 14) for a picture of 10 x 10.
+  std::vector<std::uint8_t> runs;
+  for (int i = 0; i < 20; ++i) runs.insert(runs.end(), {0x1E, 255});
+  k.setClip(104, 0, 639, 479);
+  k.setActivePage(1);
+  k.moveTo(100, 9);  // rows 9 up to 0: the picture's top row is the screen's first
+  EXPECT_EQ(k.drawPixelRuns(runs, runs.size() / 2, 10, 10), host::PixelRunsResult::kPastPicture);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool in = x >= 104 && x < 110 && y <= 9;
+      ASSERT_EQ(px(x, y, 1), in ? 14 : 0) << x << "," << y;
+    }
+  EXPECT_EQ(snapshot(0), std::vector<std::uint8_t>(kW * kH, 0));
+
+  // Off the top and the right of the screen nothing wraps round.
+  clear(1, 0);
+  k.setClip(0, 0, 639, 479);
+  k.moveTo(635, 2);
+  EXPECT_EQ(k.drawPixelRuns(runs, runs.size() / 2, 10, 10), host::PixelRunsResult::kPastPicture);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      ASSERT_EQ(px(x, y, 1), x >= 635 && y <= 2 ? 14 : 0) << x << "," << y;
+  k.setActivePage(0);
 }
 
 // ---- Host services -------------------------------------------------------------------------

@@ -63,5 +63,26 @@ TEST(SdlKeys, PlacesNotCharactersAndTheKeysThePcLacks) {
   }
 }
 
+TEST(SdlKeys, LockStatesBecomeShiftFlagBits) {
+  struct Case {
+    int mod;
+    std::uint8_t locks;
+  };
+  const Case cases[] = {
+      {KMOD_NONE, 0},
+      {KMOD_NUM, kShiftNumLock},        // 0x20
+      {KMOD_CAPS, kShiftCapsLock},      // 0x40
+      {KMOD_SCROLL, kShiftScrollLock},  // 0x10
+      {KMOD_NUM | KMOD_CAPS | KMOD_SCROLL, 0x70},
+      // Held modifiers come as key events, never from the modifier state.
+      {KMOD_LSHIFT | KMOD_RCTRL | KMOD_LALT | KMOD_GUI, 0},
+      {KMOD_CAPS | KMOD_SHIFT | KMOD_MODE, kShiftCapsLock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "SDL modifiers 0x" << std::hex << c.mod);
+    EXPECT_EQ(lockStatesFromSdl(static_cast<SDL_Keymod>(c.mod)), c.locks);
+  }
+}
+
 }  // namespace
 }  // namespace host
