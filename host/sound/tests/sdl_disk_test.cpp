@@ -19,13 +19,9 @@
 #include "host/sound/tests/fixture.h"
 #include "host/testing/temporary_directory.h"
 
-namespace host {
+// In the fixture's namespace, so its helpers need no using-declarations.
+namespace host::sound_test {
 namespace {
-
-using sound_test::ExpectedTone;
-using sound_test::expectTone;
-using sound_test::firstSound;
-using sound_test::runsOf;
 
 // Sets an environment variable for a scope and puts the old value back.
 class EnvironmentSetting {
@@ -105,4 +101,4 @@ TEST(SdlSoundSink, TheDiskDriverGetsEachOfTheWaterBalloonsTonesInItsOwnFiveMilli
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace host::sound_test

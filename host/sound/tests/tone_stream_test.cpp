@@ -8,13 +8,9 @@
 
 #include "host/sound/tests/fixture.h"
 
-namespace host {
+// In the fixture's namespace, so its helpers need no using-declarations.
+namespace host::sound_test {
 namespace {
-
-using sound_test::ExpectedTone;
-using sound_test::expectTone;
-using sound_test::firstSound;
-using sound_test::runsOf;
 
 constexpr int kRate = 44100;
 constexpr std::size_t kBuffer = 512;
@@ -197,4 +193,4 @@ TEST(ToneStream, ChangesOnOneSampleKeepTheLaterAndRepeatsAreDropped) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace host::sound_test
