@@ -49,7 +49,7 @@ std::vector<std::int16_t> readSamples(const std::string& path) {
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
   std::vector<std::int16_t> s(bytes.size() / 2);  // the device's format: native 16-bit
-  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  if (!s.empty()) std::memcpy(s.data(), bytes.data(), s.size() * 2);
   return s;
 }
 
