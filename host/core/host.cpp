@@ -58,6 +58,7 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
 
 Host::~Host() {
   services_.clear();
+  speaker_.stopQueuedTones(clock_->nowMicros());
   speaker_.toneOff(clock_->nowMicros());
   if (screen_) screen_->close();
 }
@@ -91,6 +92,7 @@ void Host::pump() {
   if (screen_->isOpen()) screen_->pollInput(*this);
   if (script_->loaded()) script_->feed(*this, ticksAtMicros(now));
   keyboard_.advance(now);
+  speaker_.advance(now);
 
   if (closePending_) {
     closePending_ = false;
@@ -141,6 +143,7 @@ void Host::waitForTickOrInput() {
   std::uint64_t until = microsAtTick(ticksAtMicros(now) + 1);
   if (screen_->isOpen() && presentedOnce_ && vga_.generation() != presentedVga_)
     until = std::min(until, lastPresentMicros_ + kPresentIntervalMicros);
+  until = std::min(until, std::max(now, speaker_.nextQueueChangeMicros()));
   if (until > now) {
     if (!clock_->isVirtual() && screen_->isOpen())
       screen_->waitForInput(until - now);
@@ -256,7 +259,8 @@ void waitUntil(Host& host, Clock& clock, ScreenBackend& screen, std::uint64_t ta
   host.pump();
   while (clock.nowMicros() < target) {
     const std::uint64_t now = clock.nowMicros();
-    const std::uint64_t until = std::min(target, microsAtTick(ticksAtMicros(now) + 1));
+    const std::uint64_t until = std::min({target, microsAtTick(ticksAtMicros(now) + 1),
+                                          std::max(now, host.speaker().nextQueueChangeMicros())});
     if (!clock.isVirtual() && screen.isOpen())
       screen.waitForInput(until - now);
     else
@@ -276,7 +280,7 @@ void Host::waitTicks(std::uint32_t ticks) {
   waitUntil(*this, *clock_, *screen_, microsAtTick(clock_->ticksSinceOrigin() + ticks));
 }
 
-void Host::toneOn(std::uint32_t hz) {
+void Host::openAudioOnce() {
   // The audio device is opened at the first tone, so a program that never sounds one never
   // touches the sound system.
   if (!audioTried_ && !recorder_ && options_.sound &&
@@ -284,6 +288,10 @@ void Host::toneOn(std::uint32_t hz) {
     audioTried_ = true;
     if (auto sink = openSdlSoundSink()) speaker_.setSink(std::move(sink));
   }
+}
+
+void Host::toneOn(std::uint32_t hz) {
+  openAudioOnce();
   speaker_.toneOn(hz, clock_->nowMicros());
 }
 void Host::toneOff() { speaker_.toneOff(clock_->nowMicros()); }
@@ -298,6 +306,17 @@ void Host::toneForTicks(std::uint32_t hz, std::uint32_t ticks) {
   toneOn(hz);
   waitTicks(ticks);
   toneOff();
+}
+
+void Host::queueTone(std::uint32_t hz, std::uint64_t lengthMicros) {
+  openAudioOnce();
+  speaker_.queueTone(hz, lengthMicros, clock_->nowMicros());
+}
+
+void Host::waitForQueuedTones() {
+  if (inHook_ || inPump_) return;
+  pump();
+  while (speaker_.queuedTones(clock_->nowMicros()) > 0) waitForTickOrInput();
 }
 
 Host::TimerHook Host::setTimerHook(TimerHook hook) {

@@ -80,6 +80,10 @@ class Host final : private InputSink {
   void toneOff();
   void toneForMillis(std::uint32_t hz, std::uint32_t millis);
   void toneForTicks(std::uint32_t hz, std::uint32_t ticks);
+  // Background tones (see Speaker): queued at once, played by the pump with exact lengths;
+  // waitForQueuedTones is the foreground wait until the queue has played out.
+  void queueTone(std::uint32_t hz, std::uint64_t lengthMicros);
+  void waitForQueuedTones();
 
   // ---- "Interrupts". The timer hook stands for interrupt 1Ch: setTimerHook returns the
   // previous one (the saved vector), which a hook may chain to. Hooks and the mouse callback
@@ -124,6 +128,7 @@ class Host final : private InputSink {
   void afterPoll(bool empty);
   void checkScriptExhausted();
   void runHooks();
+  void openAudioOnce();
 
   HostOptions options_;
   std::unique_ptr<Clock> clock_;

@@ -1,17 +1,28 @@
 #include <SDL2/SDL.h>
 
 #include "host/sound/speaker.h"
-#include "host/sound/square_wave.h"
+#include "host/sound/tone_stream.h"
 
 namespace host {
 namespace {
 
 constexpr int kSampleRate = 44100;
 constexpr std::int16_t kAmplitude = 6000;  // well below full scale: a square wave is loud
+constexpr Uint16 kBufferSamples = 512;     // about 12 ms a callback
+
+ToneStreamConfig streamConfig() {
+  ToneStreamConfig c;
+  c.sampleRate = kSampleRate;
+  c.amplitude = kAmplitude;
+  // Three buffers: the one being played, the one being filled and one of slack for the audio
+  // thread's scheduling, about 35 ms in all.
+  c.latency = 3 * kBufferSamples;
+  return c;
+}
 
 class SdlSoundSink final : public SoundSink {
  public:
-  explicit SdlSoundSink(int sampleRate) : wave_(sampleRate, kAmplitude) {}
+  SdlSoundSink() : stream_(streamConfig()) {}
   SdlSoundSink(const SdlSoundSink&) = delete;
   SdlSoundSink& operator=(const SdlSoundSink&) = delete;
   ~SdlSoundSink() override {
@@ -19,15 +30,15 @@ class SdlSoundSink final : public SoundSink {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  // The change takes effect at once: the sink plays in real time, whatever the clock says.
-  void setTone(std::uint32_t hz, std::uint64_t) override { wave_.setFrequency(hz); }
+  // The stream places the change at its time, so the program's thread never waits for audio.
+  void setTone(std::uint32_t hz, std::uint64_t atMicros) override { stream_.setTone(hz, atMicros); }
 
   static void callback(void* self, Uint8* stream, int len) {
-    static_cast<SdlSoundSink*>(self)->wave_.fill(reinterpret_cast<std::int16_t*>(stream),
-                                                 static_cast<std::size_t>(len) / 2);
+    static_cast<SdlSoundSink*>(self)->stream_.render(reinterpret_cast<std::int16_t*>(stream),
+                                                     static_cast<std::size_t>(len) / 2);
   }
 
-  SquareWave wave_;
+  ToneStream stream_;
   SDL_AudioDeviceID device_ = 0;
 };
 
@@ -35,15 +46,16 @@ class SdlSoundSink final : public SoundSink {
 
 std::unique_ptr<SoundSink> openSdlSoundSink() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-  // No changes allowed: SDL converts to the device, so the wave's rate and format hold.
+  // No changes allowed: SDL converts to the device, so the stream's rate, format and buffer
+  // size hold.
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 512;  // about 12 ms: tone changes are heard promptly
+  want.samples = kBufferSamples;
   want.callback = &SdlSoundSink::callback;
 
-  auto sink = std::make_unique<SdlSoundSink>(kSampleRate);
+  auto sink = std::make_unique<SdlSoundSink>();
   want.userdata = sink.get();
   SDL_AudioSpec have{};
   sink->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);

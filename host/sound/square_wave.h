@@ -16,6 +16,9 @@ class SquareWave {
 
   void setFrequency(std::uint32_t hz) { hz_.store(hz, std::memory_order_relaxed); }
   std::uint32_t frequency() const { return hz_.load(std::memory_order_relaxed); }
+  int sampleRate() const { return sampleRate_; }
+  // The next sample begins a period (the high half), as a freshly loaded timer does.
+  void restart() { phase_ = 0; }
 
   void fill(std::int16_t* out, std::size_t count) {
     const std::uint64_t hz = hz_.load(std::memory_order_relaxed);

@@ -177,6 +177,47 @@ TEST(Sound, TonesAreRecordedOnTheClock) {
   EXPECT_EQ(c[3].atMicros - c[2].atMicros, 100000u);
 }
 
+TEST(Sound, QueuedTonesReturnAtOnceAndPlayOutWithTheirLengths) {
+  Host h(HostOptions::forTests());
+  for (std::uint32_t k = 0; k < 34; ++k) h.queueTone(238 + 3 * k, microsForTicks(0.1));
+  EXPECT_EQ(h.clock().nowMicros(), 0u);
+  EXPECT_EQ(h.speaker().queuedTones(0), 34u);
+  h.waitForQueuedTones();
+  // 34 tones of 0.1 tick, 5493 us each: 186762 us.
+  EXPECT_EQ(h.clock().nowMicros(), 186762u);
+  const std::vector<RecordingSink::Tone> tones = h.soundRecorder()->tones();
+  ASSERT_EQ(tones.size(), 34u);
+  for (std::uint32_t k = 0; k < 34; ++k)
+    EXPECT_EQ(tones[k], (RecordingSink::Tone{238 + 3 * k, k * 5493, 5493})) << "tone " << k;
+  EXPECT_FALSE(h.speaker().isOn());
+}
+
+// Stamps each change with the clock's time when it reached the sink.
+class ArrivalSink final : public SoundSink {
+ public:
+  explicit ArrivalSink(const Clock& clock) : clock_(clock) {}
+  void setTone(std::uint32_t, std::uint64_t atMicros) override {
+    lateness.push_back(clock_.nowMicros() - atMicros);
+  }
+  std::vector<std::uint64_t> lateness;
+
+ private:
+  const Clock& clock_;
+};
+
+TEST(Sound, TheWaitsWakeForEachQueuedChangeSoTheAudioGetsItInTime) {
+  Host h(HostOptions::forTests());
+  auto sink = std::make_unique<ArrivalSink>(h.clock());
+  ArrivalSink* arrivals = sink.get();
+  h.speaker().setSink(std::move(sink));
+  for (std::uint32_t hz : {440u, 0u, 660u, 880u}) h.queueTone(hz, 7000);
+  h.waitTicks(2);  // a tick wait
+  for (std::uint32_t hz : {440u, 550u}) h.queueTone(hz, 3000);
+  for (int i = 0; i < 4; ++i) (void)h.keyWaiting();  // a polling loop; no key comes
+  // Five changes from the first four notes (440, off, 660, 880, off), three from the last two.
+  EXPECT_EQ(arrivals->lateness, std::vector<std::uint64_t>(8, 0));
+}
+
 TEST(Present, OnlyWhenThePictureChanged) {
   Host h(HostOptions::forTests());
   ASSERT_TRUE(h.openScreen());

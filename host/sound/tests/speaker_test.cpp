@@ -5,11 +5,13 @@
 
 #include "host/sound/speaker.h"
 #include "host/sound/square_wave.h"
+#include "host/sound/tests/fixture.h"
 
 namespace host {
 namespace {
 
 using Change = RecordingSink::Change;
+using sound_test::halfPeriods;
 
 struct Call {
   bool on;
@@ -42,20 +44,6 @@ TEST(Speaker, TellsTheSinkOnlyAboutChangesAndFloorsAt19Hz) {
   speaker.toneOn(1, 120);
   EXPECT_TRUE(speaker.isOn());
   EXPECT_EQ(speaker.frequency(), 19u);
-}
-
-// Half-period lengths in samples, for each run of equal samples in `s` after the first.
-std::vector<int> halfPeriods(const std::vector<std::int16_t>& s) {
-  std::vector<int> runs;
-  std::size_t i = 1;
-  while (i < s.size() && s[i] == s[0]) ++i;  // the first run may be cut short
-  while (i < s.size()) {
-    std::size_t j = i;
-    while (j < s.size() && s[j] == s[i]) ++j;
-    if (j < s.size()) runs.push_back(static_cast<int>(j - i));
-    i = j;
-  }
-  return runs;
 }
 
 // A rate of 2^15 keeps every step below exact in the wave's fixed point.
