@@ -3,28 +3,26 @@
 # dumps a frame, the window is hidden and shown again, and it dumps a frame again. The two
 # dumps must be equal, and what the X server holds for the window (xwd) must be that frame,
 # both before the hide and after the show: a window shown again shows its picture at once.
+# The X server is Xvfb, started here on a display of its own.
 # usage: glyphant_window.sh <glyphant binary>
 set -euo pipefail
 bin=$(realpath "$1")
 
-# Outside: start a private X server on a free display and run this script again under it.
-if [ "${2:-}" != --inside ]; then
-  for tool in xvfb-run xwd xwdtopnm pngtopnm pamchannel; do
-    if ! command -v "$tool" >/dev/null; then
-      # CI installs them (scripts/deps.sh); there a missing tool is a failure.
-      [ -z "${CI:-}" ] || { echo "FAIL: $tool is missing" >&2; exit 1; }
-      echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
-      exit 77
-    fi
-  done
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$bin" --inside
-fi
+for tool in Xvfb xwd xwdtopnm pngtopnm pamchannel; do
+  if ! command -v "$tool" >/dev/null; then
+    # CI installs them (scripts/deps.sh); there a missing tool is a failure.
+    [ -z "${CI:-}" ] || { echo "FAIL: $tool is missing" >&2; exit 1; }
+    echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
+    exit 77
+  fi
+done
 
 work=$(mktemp -d)
-pid=""
+pid="" xpid=""
 cleanup() {
-  # Only the glyphant this script started, by its id, when a check failed while it ran.
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  # Only what this script started, by its ids: glyphant when a check failed while it ran,
+  # and the X server.
+  for p in $pid $xpid; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -75,6 +73,18 @@ dump again.png
 wait 182
 key Alt+X
 EOF
+
+# A private X server; it picks a free display itself and writes its number, so runs side by
+# side never race for one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xpid=$!
+for _ in $(seq 1 600); do
+  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
+  kill -0 "$xpid" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+grep -q '^[0-9][0-9]*$' "$work/display" || { echo "FAIL: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
 
 cd "$work"
 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u PCHOST_CLOCK -u PCHOST_DOS_VERSION -u PCHOST_SCRIPT_GRACE \
