@@ -87,6 +87,10 @@ grep -q '^[0-9][0-9]*$' "$work/display" || { echo "FAIL: Xvfb gave no display" >
 export DISPLAY=":$(cat "$work/display")"
 
 cd "$work"
+# In the sanitizer build: what the display libraries (D-Bus, the GL driver they load and
+# unload) leave allocated at exit is theirs, not the program's; the headless runs check the
+# program's own leaks. The address and undefined-behaviour checks stay on.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u PCHOST_CLOCK -u PCHOST_DOS_VERSION -u PCHOST_SCRIPT_GRACE \
   PCHOST_SCREEN=window PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" PCHOST_SCALE=1 \
   PCHOST_SOUND=off "$bin" >"$work/out" 2>"$work/err" &
