@@ -121,18 +121,22 @@ TEST(ScriptFeed, ChordModifiersAreHeldATickAroundTheKey) {
     std::vector<TickView> ticks;  // what the hook sees at ticks 1, 2, 3, ...
   } cases[] = {
       // wait 2: Shift down at tick 2, Right at 3, Shift up at 4.
-      {"Shift+Right", "wait 2\nkey Shift+Right\n",
+      {"Shift+Right",
+       "wait 2\nkey Shift+Right\n",
        {{0, 0}, {kLShift, 0}, {kLShift, 1}, {0, 1}, {0, 1}}},
       // Alt down at 1, X at 2, Alt up at 3; then Shift down at 4, Tab at 5, Shift up at 6.
-      {"two chords", "wait 1\nkey Alt+X Shift+Tab\n",
+      {"two chords",
+       "wait 1\nkey Alt+X Shift+Tab\n",
        {{kAlt, 0}, {kAlt, 1}, {0, 1}, {kLShift, 1}, {kLShift, 2}, {0, 2}, {0, 2}}},
       // A plain key takes its one tick (2); the chord after it starts at 3.
-      {"plain then chord", "wait 2\nkey a Shift+b\n",
+      {"plain then chord",
+       "wait 2\nkey a Shift+b\n",
        {{0, 0}, {0, 1}, {kLShift, 1}, {kLShift, 2}, {0, 2}}},
       // Shift alone is pressed and released within tick 2: no hook sees it held.
       {"lone modifier", "wait 2\nkey Shift\n", {{0, 0}, {0, 0}, {0, 0}}},
       // Ctrl and Alt down at 1, X at 2 (Alt-X's word), both up at 3.
-      {"two modifiers", "wait 1\nkey Ctrl+Alt+X\n",
+      {"two modifiers",
+       "wait 1\nkey Ctrl+Alt+X\n",
        {{kShiftCtrl | kAlt, 0}, {kShiftCtrl | kAlt, 1}, {0, 1}}},
   };
   for (const auto& c : cases) {
