@@ -14,6 +14,7 @@ else
   dir="$top/build"
   bash "$top/scripts/build.sh" "$dir" "$werror"
 fi
-# Tests never open a window or an audio device.
+# Tests never open a window on your display or an audio device (the window test starts an X
+# server of its own).
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

@@ -157,7 +157,16 @@ bool InputScript::parse(const std::string& text, std::string* error) {
           if (plus == std::string::npos) break;
           from = plus + 1;
         }
+        // A chord's modifiers go down a tick before its key and up a tick after it, as a
+        // person's fingers do: code that samples the shift flags on the timer tick (the
+        // window library does) sees them held around the key.
+        const Key last = keys.back();
+        keys.pop_back();
         for (Key k : keys) keyStep(ScriptStep::Kind::KeyDown, k);
+        if (!keys.empty()) ++tick;
+        keyStep(ScriptStep::Kind::KeyDown, last);
+        keyStep(ScriptStep::Kind::KeyUp, last);
+        if (!keys.empty()) ++tick;
         for (auto it = keys.rbegin(); it != keys.rend(); ++it)
           keyStep(ScriptStep::Kind::KeyUp, *it);
         ++tick;
@@ -240,6 +249,13 @@ bool InputScript::parse(const std::string& text, std::string* error) {
     } else if (command == "close") {
       add(ScriptStep{ScriptStep::Kind::Close});
       ++tick;
+    } else if (command == "window") {
+      const std::string what = args.size() == 1 ? lower(args[0]) : "";
+      if (what != "hide" && what != "show") return fail("window needs hide or show");
+      ScriptStep s{ScriptStep::Kind::Window};
+      s.shown = what == "show";
+      add(s);
+      ++tick;
     } else {
       return fail("unknown command \"" + command + "\"");
     }
@@ -275,6 +291,7 @@ void InputScript::feed(Host& host, std::uint64_t nowTick) {
       case ScriptStep::Kind::Dump: host.dumpFrame(s.path); break;
       case ScriptStep::Kind::Close: host.closeRequested(); break;
       case ScriptStep::Kind::Locks: host.keyboard().setLockStates(s.locks); break;
+      case ScriptStep::Kind::Window: host.screen().setShown(s.shown); break;
     }
   }
 }

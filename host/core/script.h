@@ -1,5 +1,6 @@
-// Input scripts for headless runs: keys, typed text, mouse moves and buttons, waits and
-// frame dumps, each stamped in timer ticks. The format is in the README ("Input scripts").
+// Input scripts for headless and window runs: keys, typed text, mouse moves and buttons,
+// waits, frame dumps and hiding or showing the window, each stamped in timer ticks. The
+// format is in the README ("Input scripts").
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace host {
 class Host;
 
 struct ScriptStep {
-  enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Dump, Close, Locks };
+  enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Dump, Close, Locks, Window };
   ScriptStep() = default;
   explicit ScriptStep(Kind k) : kind(k) {}
   Kind kind = Kind::Close;
@@ -23,6 +24,7 @@ struct ScriptStep {
   std::uint8_t locks = 0;  // Locks: the BIOS shift-flag bits of the locks that are on
   int x = 0, y = 0;
   std::string path;
+  bool shown = false;  // Window: show (true) or hide the window
   int line = 0;
 };
 

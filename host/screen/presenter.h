@@ -59,6 +59,9 @@ class ScreenBackend {
   virtual void waitForInput(std::uint64_t timeoutMicros) = 0;
   // Shows the frame (the size may change with the mode).
   virtual void present(const Frame& frame) = 0;
+  // Hides the window or shows it again (the script's "window hide" and "window show", which
+  // test that a window shown again shows its picture). A screen without a window ignores it.
+  virtual void setShown(bool) {}
 };
 
 // The headless screen keeps the last frame presented.

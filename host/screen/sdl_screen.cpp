@@ -95,6 +95,8 @@ class SdlScreen final : public ScreenBackend {
           } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             sink.closeRequested();
             any = true;
+          } else if (needsRedraw(e.window.event)) {
+            presentAgain();
           }
           break;
         case SDL_QUIT:
@@ -129,9 +131,16 @@ class SdlScreen final : public ScreenBackend {
       return;
     SDL_UpdateTexture(texture_, nullptr, frame.argb.data(),
                       frame.width * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    textureHoldsFrame_ = true;
+    presentAgain();
+  }
+
+  void setShown(bool shown) override {
+    if (!window_) return;
+    if (shown)
+      SDL_ShowWindow(window_);
+    else
+      SDL_HideWindow(window_);
   }
 
  private:
@@ -146,6 +155,21 @@ class SdlScreen final : public ScreenBackend {
     return requested && std::string(requested).find(name) != std::string::npos;
   }
 
+  // The window system keeps no copy of a window it covered, minimised, hid or resized: the
+  // window shows the last frame again at once, as a monitor would, without the program
+  // drawing anything (the picture changes only when video memory does).
+  static bool needsRedraw(std::uint8_t windowEvent) {
+    return windowEvent == SDL_WINDOWEVENT_EXPOSED || windowEvent == SDL_WINDOWEVENT_SHOWN ||
+           windowEvent == SDL_WINDOWEVENT_RESTORED || windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED;
+  }
+
+  // Shows the frame the texture keeps (the last one presented) again; black before any.
+  void presentAgain() {
+    SDL_RenderClear(renderer_);
+    if (textureHoldsFrame_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
   int chooseScale(int width, int height) const {
     if (scale_ > 0) return scale_;
     SDL_Rect usable;
@@ -156,6 +180,7 @@ class SdlScreen final : public ScreenBackend {
   bool makeTexture(int width, int height) {
     if (texture_) SDL_DestroyTexture(texture_);
     texW_ = texH_ = 0;
+    textureHoldsFrame_ = false;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
     if (!texture_) return false;
@@ -194,6 +219,7 @@ class SdlScreen final : public ScreenBackend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texW_ = 0, texH_ = 0;
+  bool textureHoldsFrame_ = false;  // the texture has the last frame presented
   int lastX_ = -1, lastY_ = -1;
   bool locksPending_ = false;
 };

@@ -19,29 +19,32 @@ TEST(ScriptParse, StepsAreStampedInTicks) {
       << error;
   const auto& st = s.steps();
   ASSERT_EQ(st.size(), 12u);
-  // Ctrl+S at tick 5: both down, then released in reverse order.
+  // Ctrl+S from tick 5: Ctrl down at 5, S down and up at 6, Ctrl up at 7.
   EXPECT_EQ(st[0].kind, Kind::KeyDown);
   EXPECT_EQ(st[0].key, Key::LeftCtrl);
+  EXPECT_EQ(st[0].tick, 5u);
   EXPECT_EQ(st[1].key, Key::S);
+  EXPECT_EQ(st[1].tick, 6u);
   EXPECT_EQ(st[2].kind, Kind::KeyUp);
   EXPECT_EQ(st[2].key, Key::S);
+  EXPECT_EQ(st[3].kind, Kind::KeyUp);
   EXPECT_EQ(st[3].key, Key::LeftCtrl);
-  EXPECT_EQ(st[3].tick, 5u);
+  EXPECT_EQ(st[3].tick, 7u);
   EXPECT_EQ(st[4].key, Key::F1);
-  EXPECT_EQ(st[4].tick, 6u);
+  EXPECT_EQ(st[4].tick, 8u);
   EXPECT_EQ(st[6].kind, Kind::MouseMove);
-  EXPECT_EQ(st[6].tick, 7u);
+  EXPECT_EQ(st[6].tick, 9u);
   EXPECT_EQ(st[7].kind, Kind::MouseMove);  // click with a position moves first
   EXPECT_EQ(st[7].x, 10);
   EXPECT_EQ(st[8].kind, Kind::MouseDown);
-  EXPECT_EQ(st[8].tick, 8u);
+  EXPECT_EQ(st[8].tick, 10u);
   EXPECT_EQ(st[9].kind, Kind::MouseUp);
-  EXPECT_EQ(st[9].tick, 9u);
+  EXPECT_EQ(st[9].tick, 11u);
   EXPECT_EQ(st[10].kind, Kind::Dump);
-  EXPECT_EQ(st[10].tick, 10u);
+  EXPECT_EQ(st[10].tick, 12u);
   EXPECT_EQ(st[11].kind, Kind::Close);
-  EXPECT_EQ(st[11].tick, 10u);
-  EXPECT_EQ(s.endTick(), 10u);
+  EXPECT_EQ(st[11].tick, 12u);
+  EXPECT_EQ(s.endTick(), 12u);
 }
 
 TEST(ScriptParse, TypeUsesShiftWhereTheUsLayoutNeedsIt) {
@@ -86,6 +89,22 @@ TEST(ScriptFeed, LocksSetTheLockStatesForTheKeysThatFollow) {
   }
 }
 
+TEST(ScriptParse, WindowHideAndShowTakeATickEach) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(s.parse("window hide\nwait 3\nWINDOW Show\ndump back.png\n", &error)) << error;
+  const auto& st = s.steps();
+  ASSERT_EQ(st.size(), 3u);
+  EXPECT_EQ(st[0].kind, Kind::Window);
+  EXPECT_FALSE(st[0].shown);
+  EXPECT_EQ(st[0].tick, 0u);
+  // hide takes tick 0, the wait ticks 1 to 3: show at 4, and the dump right after it.
+  EXPECT_EQ(st[1].kind, Kind::Window);
+  EXPECT_TRUE(st[1].shown);
+  EXPECT_EQ(st[1].tick, 4u);
+  EXPECT_EQ(st[2].tick, 5u);
+}
+
 TEST(ScriptParse, ErrorsNameTheLine) {
   const struct {
     const char* text;
@@ -98,6 +117,8 @@ TEST(ScriptParse, ErrorsNameTheLine) {
       {"click sideways\n", "line 1: click needs left, right or middle"},
       {"dump\n", "line 1: dump needs one file name"},
       {"jump 3\n", "line 1: unknown command \"jump\""},
+      {"window\n", "line 1: window needs hide or show"},
+      {"window close\n", "line 1: window needs hide or show"},
   };
   for (const auto& c : cases) {
     InputScript s;
@@ -105,6 +126,57 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     EXPECT_FALSE(s.parse(c.text, &error)) << c.text;
     EXPECT_EQ(error, c.message) << c.text;
     EXPECT_FALSE(s.loaded());
+  }
+}
+
+// What a timer hook sees at one tick, as the window library samples it: the shift flags
+// and how many key words are buffered by then.
+struct TickView {
+  std::uint8_t shift = 0;
+  int keys = 0;
+  friend bool operator==(const TickView&, const TickView&) = default;
+};
+void PrintTo(const TickView& v, std::ostream* os) {
+  *os << "{shift " << int{v.shift} << ", keys " << v.keys << "}";
+}
+
+TEST(ScriptFeed, ChordModifiersAreHeldATickAroundTheKey) {
+  constexpr std::uint8_t kLShift = kShiftLeft, kAlt = kShiftAlt;
+  const struct {
+    const char* name;
+    const char* script;
+    std::vector<TickView> ticks;  // what the hook sees at ticks 1, 2, 3, ...
+  } cases[] = {
+      // wait 2: Shift down at tick 2, Right at 3, Shift up at 4.
+      {"Shift+Right",
+       "wait 2\nkey Shift+Right\n",
+       {{0, 0}, {kLShift, 0}, {kLShift, 1}, {0, 1}, {0, 1}}},
+      // Alt down at 1, X at 2, Alt up at 3; then Shift down at 4, Tab at 5, Shift up at 6.
+      {"two chords",
+       "wait 1\nkey Alt+X Shift+Tab\n",
+       {{kAlt, 0}, {kAlt, 1}, {0, 1}, {kLShift, 1}, {kLShift, 2}, {0, 2}, {0, 2}}},
+      // A plain key takes its one tick (2); the chord after it starts at 3.
+      {"plain then chord",
+       "wait 2\nkey a Shift+b\n",
+       {{0, 0}, {0, 1}, {kLShift, 1}, {kLShift, 2}, {0, 2}}},
+      // Shift alone is pressed and released within tick 2: no hook sees it held.
+      {"lone modifier", "wait 2\nkey Shift\n", {{0, 0}, {0, 0}, {0, 0}}},
+      // Ctrl and Alt down at 1, X at 2 (Alt-X's word), both up at 3.
+      {"two modifiers",
+       "wait 1\nkey Ctrl+Alt+X\n",
+       {{kShiftCtrl | kAlt, 0}, {kShiftCtrl | kAlt, 1}, {0, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host h(HostOptions::forTests());
+    std::string error;
+    ASSERT_TRUE(h.script().parse(c.script, &error)) << error;
+    std::vector<TickView> seen;
+    (void)h.setTimerHook([&] {  // no hook was installed before
+      seen.push_back({h.keyboard().shiftFlags(), h.keyboard().bufferedKeys()});
+    });
+    h.waitTicks(static_cast<std::uint32_t>(c.ticks.size()));
+    EXPECT_EQ(seen, c.ticks);
   }
 }
 

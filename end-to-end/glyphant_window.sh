@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# glyphant in a real SDL window under Xvfb, driven by an input script on the real clock: it
+# dumps a frame, the window is hidden and shown again, and it dumps a frame again. The two
+# dumps must be equal, and what the X server holds for the window (xwd) must be that frame,
+# both before the hide and after the show: a window shown again shows its picture at once.
+# The X server is Xvfb, started here on a display of its own.
+# usage: glyphant_window.sh <glyphant binary>
+set -euo pipefail
+bin=$(realpath "$1")
+
+for tool in Xvfb xwd xwdtopnm pngtopnm pamchannel; do
+  if ! command -v "$tool" >/dev/null; then
+    # CI installs them (scripts/deps.sh); there a missing tool is a failure.
+    [ -z "${CI:-}" ] || { echo "FAIL: $tool is missing" >&2; exit 1; }
+    echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+pid="" xpid=""
+cleanup() {
+  # Only what this script started, by its ids: glyphant when a check failed while it ran,
+  # and the X server.
+  for p in $pid $xpid; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 1; }
+
+# Waits (at most two minutes, for a loaded machine) until the program has written a file.
+wait_for_file() {
+  for _ in $(seq 1 1200); do
+    [ -e "$work/$1" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "glyphant ended before it wrote $1"
+    sleep 0.1
+  done
+  fail "glyphant never wrote $1"
+}
+
+# The window's pixels as the X server holds them, as a PPM. xwd's own colour map is left
+# aside: SDL may choose a DirectColor visual, whose pixel values are the RGB it drew.
+capture() {
+  xwd -silent -name glyphant >"$work/$1.xwd" || fail "no window to capture ($1)"
+  # header size, version, format, depth, width, height, x offset, byte order, unit, bit
+  # order, pad, bits per pixel, bytes per line, visual, three masks, bits per RGB, map
+  # entries, colours: each a big-endian 32-bit word.
+  local h
+  read -r -d '' -a h < <(od -A n -t u4 --endian=big -N 80 -v "$work/$1.xwd") || true
+  local width=${h[4]} height=${h[5]}
+  [ "${h[2]}" = 2 ] && [ "${h[11]}" = 32 ] && [ "${h[12]}" = $((width * 4)) ] \
+    || fail "unexpected xwd layout: ${h[*]}"
+  # 32-bit pixels with the masks FF0000, FF00, FF: B G R x in memory when LSB first.
+  local channels="2 1 0"
+  [ "${h[7]}" = 1 ] && channels="1 2 3"
+  {
+    printf 'P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nENDHDR\n' "$width" "$height"
+    tail -c +$((h[0] + h[19] * 12 + 1)) "$work/$1.xwd" | head -c $((width * height * 4))
+  } | pamchannel -quiet -tupletype=RGB $channels | pamtopnm -quiet >"$work/$1.ppm"
+}
+
+cat >"$work/script" <<'EOF'
+wait 18
+dump shown.png
+# Ten seconds for the capture of the window as it first shows the frame.
+wait 182
+window hide
+wait 9
+window show
+wait 18
+dump again.png
+# Ten seconds for the capture of the window shown again.
+wait 182
+key Alt+X
+EOF
+
+# A private X server; it picks a free display itself and writes its number, so runs side by
+# side never race for one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xpid=$!
+for _ in $(seq 1 600); do
+  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
+  kill -0 "$xpid" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+grep -q '^[0-9][0-9]*$' "$work/display" || { echo "FAIL: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+cd "$work"
+# In the sanitizer build: what the display libraries (D-Bus, the GL driver they load and
+# unload) leave allocated at exit is theirs, not the program's; the headless runs check the
+# program's own leaks. The address and undefined-behaviour checks stay on.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u PCHOST_CLOCK -u PCHOST_DOS_VERSION -u PCHOST_SCRIPT_GRACE \
+  PCHOST_SCREEN=window PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" PCHOST_SCALE=1 \
+  PCHOST_SOUND=off "$bin" >"$work/out" 2>"$work/err" &
+pid=$!
+
+wait_for_file shown.png
+capture before
+wait_for_file again.png
+capture after
+
+code=0
+wait "$pid" || code=$?
+pid=""
+[ "$code" -eq 0 ] || fail "glyphant ended with $code"
+
+cmp -s shown.png again.png || fail "the frame dumped after the window came back differs"
+pngtopnm -quiet shown.png >shown.ppm
+cmp -s before.ppm shown.ppm || fail "the window did not show the dumped frame"
+cmp -s after.ppm shown.ppm || fail "the window shown again does not show its frame"
+echo "ok: window hidden and shown again shows its frame"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The installed programs run from any directory: `cmake --install` into a fresh prefix, then
+# each program is started from an unrelated directory, with no build tree on its path.
+# usage: install.sh <cmake> <build dir>
+set -euo pipefail
+cmake=$1
+build=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 1; }
+
+"$cmake" --install "$build" --prefix "$work/prefix" >"$work/log" 2>&1 \
+  || { cat "$work/log" >&2; fail "cmake --install failed"; }
+for p in glyphant klon trax1; do
+  [ -x "$work/prefix/bin/$p" ] || fail "$p was not installed in bin/"
+done
+
+mkdir "$work/elsewhere"
+cd "$work/elsewhere"
+# No display, no host settings from outside; the DOS drives are the work directory.
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PCHOST_SCREEN -u PCHOST_SCRIPT \
+    -u PCHOST_DOS_VERSION PCHOST_SOUND=off PCHOST_DRIVES="C=$work" XDG_CACHE_HOME="$work/cache" \
+    "$@" </dev/null >"$work/out" 2>"$work/err"
+}
+
+run "$work/prefix/bin/glyphant" /VER || fail "installed glyphant /VER ended with $?"
+grep -q '^Version 1.00     (Rev 3)$' "$work/out" || fail "installed glyphant printed no version"
+run "$work/prefix/bin/klon" || fail "installed klon ended with $?"
+grep -q '^KLON ' "$work/out" || fail "installed klon showed no usage screen"
+run "$work/prefix/bin/trax1" || fail "installed trax1 ended with $?"
+grep -q '^TRAX1 ' "$work/out" || fail "installed trax1 showed no usage screen"
+echo "ok: installed programs run from another directory"
