@@ -110,9 +110,16 @@ CriticalErrorReport criticalErrorReportFor(const host::CriticalError& error) {
   constexpr int kFirstCriticalExtendedCode = 0x13;
   CriticalErrorReport report;
   report.errorValue = static_cast<std::uint16_t>(error.code);
+  report.extendedCode = static_cast<std::uint16_t>(error.code + kFirstCriticalExtendedCode);
+  report.deviceAttribute = error.deviceAttribute;
+  if (error.characterDevice()) {
+    constexpr std::uint16_t kNotADisk = 0x8000;
+    report.deviceInfo = kNotADisk;
+    report.locus = kLocusSerialDevice;
+    return report;
+  }
   report.deviceInfo =
       static_cast<std::uint16_t>(error.drive >= 'A' && error.drive <= 'Z' ? error.drive - 'A' : 0);
-  report.extendedCode = static_cast<std::uint16_t>(error.code + kFirstCriticalExtendedCode);
   report.locus = kLocusBlockDevice;
   return report;
 }

@@ -53,8 +53,10 @@ inline constexpr std::uint8_t kLocusMemory = 5;
 // ---- The run time's interrupt 24h hook.
 //
 // What the DOS layer reports for an I/O failure it maps to a critical error: the error value
-// DOS hands the handler, the device information (low byte: the drive number, 0 = A) and the
-// extended error information (function 59h) of that moment.
+// DOS hands the handler, the device information (low byte: the drive number, 0 = A; bit 15
+// set when the error is not on a disk), the extended error information (function 59h) of
+// that moment, and the failing device header's attribute word (bit 15: a character device,
+// the printer).
 struct CriticalErrorReport {
   std::uint16_t errorValue = 0;
   std::uint16_t deviceInfo = 0;
@@ -62,6 +64,7 @@ struct CriticalErrorReport {
   std::uint8_t errorClass = 0;
   std::uint8_t suggestedAction = 0;
   std::uint8_t locus = 0;
+  std::uint16_t deviceAttribute = 0;
 };
 
 // Answers kCriticalIgnore, kCriticalRetry, kCriticalAbort or kCriticalFail.
@@ -73,9 +76,10 @@ CriticalErrorHandler installCriticalErrorHandler(CriticalErrorHandler handler);
 // installed handler's answer, or fail when none is installed (DOS's own default handling).
 [[nodiscard]] std::uint16_t raiseCriticalError(const CriticalErrorReport& report);
 
-// The DOS layer's view of a failed disk call (host/dos) as the handler sees it: the error
-// value and the drive, with the extended error DOS gives for a critical error (the value
-// plus 13h, on a block device). And the handler's answer back (retry, else fail).
+// The DOS layer's view of a failed call (host/dos) as the handler sees it: the error value
+// and the drive, with the extended error DOS gives for a critical error (the value plus 13h),
+// on a block device, or for the printer (a character device) on a serial device with bit 15
+// of the device information set. And the handler's answer back (retry, else fail).
 CriticalErrorReport criticalErrorReportFor(const host::CriticalError& error);
 host::CriticalAnswer criticalAnswerFor(std::uint16_t answer);
 

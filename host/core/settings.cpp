@@ -132,6 +132,18 @@ std::vector<DriveSettingEntry> parseDriveSetting(std::string_view setting) {
   return entries;
 }
 
+PrinterSettings PrinterSettings::parse(std::string_view value) {
+  PrinterSettings s;
+  if (value == "off") {
+    s.kind = Kind::Off;
+  } else if (value == "lp") {
+    s.kind = Kind::Spooler;
+  } else if (!value.empty()) {
+    s.path = std::string(value);
+  }
+  return s;
+}
+
 DosSettings DosSettings::fromEnvironment() {
   DosSettings s;
   if (const char* v = env("PCHOST_DRIVES")) {
@@ -141,6 +153,7 @@ DosSettings DosSettings::fromEnvironment() {
   if (const char* v = env("PCHOST_DOS_VERSION"); v != nullptr && !parseDosVersion(v, s.version))
     std::fprintf(stderr,
                  "warning: PCHOST_DOS_VERSION=%s is not a version like 6.22; 6.22 is used\n", v);
+  if (const char* v = env("PCHOST_PRINTER")) s.printer = PrinterSettings::parse(v);
   return s;
 }
 

@@ -56,14 +56,27 @@ struct DriveSettingEntry {
 // "C=/home/me;D=/;E=/mnt/usb". Malformed entries are kept, in order, with their problem.
 std::vector<DriveSettingEntry> parseDriveSetting(std::string_view setting);
 
+// Where PRN's bytes go (PCHOST_PRINTER): "off" (a printer that is not ready), "lp" (the
+// spooler, one job per print run) or any other value, a file the bytes are appended to (a
+// relative path from the directory the program was started in; "./lp" names a file lp).
+struct PrinterSettings {
+  enum class Kind { File, Spooler, Off };
+  Kind kind = Kind::File;
+  std::string path = "PRN.TXT";  // for Kind::File
+
+  static PrinterSettings parse(std::string_view value);  // empty: the default
+};
+
 // The settings of the DOS layer.
 struct DosSettings {
   bool drivesGiven = false;               // PCHOST_DRIVES is set (and not empty)
   std::vector<DriveSettingEntry> drives;  // its entries (see DriveMap::fromSettings)
   DosVersion version;                     // PCHOST_DOS_VERSION, 6.22 by default
+  PrinterSettings printer;                // PCHOST_PRINTER, PRN.TXT by default
 
-  // Reads PCHOST_DRIVES and PCHOST_DOS_VERSION; a bad version is reported here, the drive
-  // entries where the drive map is built (which also checks the directories).
+  // Reads PCHOST_DRIVES, PCHOST_DOS_VERSION and PCHOST_PRINTER; a bad version is reported
+  // here, the drive entries where the drive map is built (which also checks the
+  // directories).
   static DosSettings fromEnvironment();
 };
 

@@ -154,6 +154,7 @@ Dos::Dos(DriveMap drives, const std::string& workingDirectory, FileSystemCalls& 
   // A write past the file-size limit must come back as EFBIG (disk full), not kill us.
   static std::once_flag once;
   std::call_once(once, [] { ::signal(SIGXFSZ, SIG_IGN); });
+  setPrinter(std::make_unique<Printer>(makeOffSink()));
 
   std::string wd;
   (void)calls_.realPath(workingDirectory, wd);  // none: the first drive, at its root
@@ -185,6 +186,7 @@ std::unique_ptr<Dos> Dos::fromEnvironment() {
   const DosSettings settings = DosSettings::fromEnvironment();
   auto dos = std::make_unique<Dos>(DriveMap::fromSettings(settings), wd);
   dos->setVersion(settings.version);
+  dos->setPrinter(Printer::fromSettings(settings.printer));
   return dos;
 }
 
@@ -354,6 +356,7 @@ DosError Dos::findNext(FindRecord& record) {
 
 DosError Dos::open(const std::string& path, OpenMode mode, DosFile& out) {
   out = DosFile{};
+  if (namesPrinter(path)) return openPrinter(out);
   const ResolvedPath r = resolve(path);
   if (r.error) return r.error;
   if (!r.hasName) return de::kPathNotFound;
@@ -413,6 +416,7 @@ DosError Dos::createResolved(const ResolvedPath& r, bool exclusive, DosFile& out
 }
 
 DosError Dos::create(const std::string& path, DosFile& out) {
+  if (namesPrinter(path)) return openPrinter(out);
   return createResolved(resolve(path), false, out);
 }
 
@@ -559,7 +563,9 @@ DosError Dos::beginReplace(const std::string& path, ReplaceFile& out) {
 // ---- DosFile.
 
 DosFile::~DosFile() {
-  if (fd_ >= 0) (void)calls_->close(fd_);  // a destructor has no one to tell
+  // A destructor has no one to tell.
+  if (fd_ >= 0) (void)calls_->close(fd_);
+  if (printer_) (void)closePrinter();
 }
 
 DosFile::DosFile(DosFile&& other) noexcept
@@ -567,18 +573,22 @@ DosFile::DosFile(DosFile&& other) noexcept
       calls_(other.calls_),
       fd_(other.fd_),
       drive_(other.drive_),
-      path_(std::move(other.path_)) {
+      path_(std::move(other.path_)),
+      printer_(std::move(other.printer_)) {
   other.fd_ = -1;
 }
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) (void)calls_->close(fd_);  // dropped as by the destructor
+    // Dropped as by the destructor.
+    if (fd_ >= 0) (void)calls_->close(fd_);
+    if (printer_) (void)closePrinter();
     dos_ = other.dos_;
     calls_ = other.calls_;
     fd_ = other.fd_;
     drive_ = other.drive_;
     path_ = std::move(other.path_);
+    printer_ = std::move(other.printer_);
     other.fd_ = -1;
   }
   return *this;
@@ -586,6 +596,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 IoResult DosFile::read(void* buffer, std::size_t count) {
   IoResult res;
+  if (printer_) return res;  // the printer gives nothing to read
   if (fd_ < 0) {
     res.error = de::kInvalidHandle;
     return res;
@@ -606,6 +617,7 @@ IoResult DosFile::read(void* buffer, std::size_t count) {
 }
 
 IoResult DosFile::write(const void* data, std::size_t count) {
+  if (printer_) return dos_->writeToPrinter(*printer_, data, count);
   IoResult res;
   if (fd_ < 0) {
     res.error = de::kInvalidHandle;
@@ -720,6 +732,7 @@ DosError DosFile::setTime(const FileTime& time) {
 }
 
 DosError DosFile::close() {
+  if (printer_) return closePrinter();
   if (fd_ < 0) return de::kInvalidHandle;
   const int error = calls_->close(fd_);
   fd_ = -1;

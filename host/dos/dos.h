@@ -1,6 +1,7 @@
 // DOS file services over the Linux file system: drives with their own current directories,
 // DOS paths, find first/next, file handles, rename, delete, file times, free space, DOS
-// error codes and the critical-error hook. Programs talk to files only through here.
+// error codes and the critical-error hook; the printer device PRN (dos_printer.cpp). Programs
+// talk to files and to the printer only through here.
 //
 // Paths. "X:\A\B", "\A\B" (root of the current drive), "A\B" and "X:A" (from the current
 // directory of the current drive or of X:); "/" separates as "\" does; "." is skipped and
@@ -34,6 +35,7 @@
 #include "host/dos/dos_error.h"
 #include "host/dos/dos_names.h"
 #include "host/dos/drive_map.h"
+#include "host/printer/printer.h"
 
 namespace host {
 
@@ -77,16 +79,26 @@ struct DiskSpace {
 };
 
 // Critical errors, DOS's interrupt 24h: the device refused, and the program may say to try
-// again. Codes: 0 write-protected (EROFS), 2 drive not ready (ENOMEDIUM), 12 general
-// failure (EIO).
+// again. Codes: 0 write-protected (EROFS), 2 drive not ready (ENOMEDIUM; a printer that does
+// not respond), 9 printer out of paper, 0Ah write fault (of a printer), 12 general failure
+// (EIO).
 inline constexpr int kCriticalWriteProtect = 0;
 inline constexpr int kCriticalNotReady = 2;
+inline constexpr int kCriticalOutOfPaper = 9;
+inline constexpr int kCriticalWriteFault = 0x0A;
 inline constexpr int kCriticalGeneralFailure = 12;
+// Bit 15 of a device header's attribute word: a character device (PRN), not a drive.
+inline constexpr std::uint16_t kDeviceCharacter = 0x8000;
 struct CriticalError {
   int code = 0;
-  char drive = 0;  // the drive of the path (upper case)
+  char drive = 0;  // the drive of the path (upper case); 0 for a character device
   bool writing = false;
   DosError dosError;  // what the call returns when the answer is Fail
+  // The failing device's header, as DOS shows it to the handler: its attribute word (0 for a
+  // drive) and, for a character device, its name.
+  std::uint16_t deviceAttribute = 0;
+  std::string deviceName{};
+  bool characterDevice() const { return (deviceAttribute & kDeviceCharacter) != 0; }
 };
 enum class CriticalAnswer { Retry, Fail };
 using CriticalHandler = std::function<CriticalAnswer(const CriticalError&)>;
@@ -102,6 +114,8 @@ class Dos;
 
 // An open file, closed when the object goes. Only closing it (also by the destructor) may
 // come after the Dos that opened it has gone: it needs just the Dos's FileSystemCalls.
+// A printer handle (PRN, the standard printer) writes to the printer, reads no bytes, has no
+// position, size or time (those give 6), and ends the print run when it is closed.
 class DosFile {
  public:
   enum class Origin { Start, Current, End };
@@ -113,7 +127,7 @@ class DosFile {
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_ >= 0 || printer_ != nullptr; }
   // Reads until count bytes or the end of the file.
   IoResult read(void* buffer, std::size_t count);
   // Writes all count bytes, going on after short writes; a full disk ends it with kDiskFull
@@ -129,17 +143,19 @@ class DosFile {
   // allow it, else through buffer (bufferSize bytes; null: one of its own) by read and write.
   // Errors are those of read and write, on the side that failed.
   CopyOutcome copyTo(DosFile& to, void* buffer = nullptr, std::size_t bufferSize = 0);
-  // The Linux path the file was opened under.
+  // The Linux path the file was opened under (empty for the printer).
   const std::string& hostPath() const { return path_; }
 
  private:
   friend class Dos;
   friend class ReplaceFile;
+  DosError closePrinter();  // dos_printer.cpp
   Dos* dos_ = nullptr;
   FileSystemCalls* calls_ = nullptr;
   int fd_ = -1;
   char drive_ = 0;
   std::string path_;
+  std::shared_ptr<Printer> printer_;  // a printer handle's: kept while the handle is open
 };
 
 // A file written beside its target under a temporary name and renamed over the target on
@@ -234,7 +250,9 @@ class Dos {
 
   // ---- Files.
   enum class OpenMode { Read, Write, ReadWrite };
-  // An existing regular file; writing a read-only file is refused (5).
+  // An existing regular file; writing a read-only file is refused (5). open and create of a
+  // name PRN or LPT1 (either case, a trailing ":" allowed, in any directory) give a printer
+  // handle instead.
   DosError open(const std::string& path, OpenMode mode, DosFile& out);
   // Creates or truncates for reading and writing; 5 on a read-only file or a directory.
   DosError create(const std::string& path, DosFile& out);
@@ -261,6 +279,18 @@ class Dos {
   // handler the call fails at once.
   CriticalHandler setCriticalHandler(CriticalHandler handler);
 
+  // ---- The printer (dos_printer.cpp). A Dos starts with a printer that is off;
+  // fromEnvironment gives it the one PCHOST_PRINTER names. A write the printer fails is a
+  // critical error of the character device PRN: code 9 and DOS error 28 for paper out, 2 and
+  // 21 for a printer not responding, 0Ah and 29 for a write fault; Retry writes again.
+  Printer& printer() { return *printer_; }
+  // Handles opened before keep the printer they were opened on.
+  void setPrinter(std::unique_ptr<Printer> printer);
+  // Function 5, printer output: one byte to the printer.
+  DosError printerOutput(std::uint8_t byte);
+  // Handle 4, the standard printer, open for the Dos's lifetime.
+  DosFile& standardPrinter() { return standardPrinter_; }
+
  private:
   friend class DosFile;
   friend class ReplaceFile;
@@ -273,6 +303,10 @@ class Dos {
   // The open descriptor becomes out's, which closes it (out must be closed already).
   void adopt(DosFile& out, int fd, char drive, const std::string& path);
   int renameNoReplace(const std::string& from, const std::string& to, char drive);
+  static bool namesPrinter(const std::string& path);
+  DosError openPrinter(DosFile& out);
+  // Writes to the printer under the critical-error handler.
+  IoResult writeToPrinter(Printer& printer, const void* data, std::size_t count);
 
   DriveMap drives_;
   char current_ = 0;
@@ -280,6 +314,8 @@ class Dos {
   FileSystemCalls& calls_;
   CriticalHandler critical_;
   DosVersion version_;
+  std::shared_ptr<Printer> printer_;
+  DosFile standardPrinter_;  // after printer_: it goes first
   CurrentRegistration<Dos> registration_{*this};
 };
 

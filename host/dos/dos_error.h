@@ -36,7 +36,9 @@ inline constexpr DosError kInvalidDrive{15};  // selectDrive, freeSpace, current
 inline constexpr DosError kNotSameDevice{17};
 inline constexpr DosError kNoMoreFiles{18};
 inline constexpr DosError kWriteProtected{19};    // read-only file system
-inline constexpr DosError kNotReady{21};          // no medium
+inline constexpr DosError kNotReady{21};          // no medium; a printer not responding
+inline constexpr DosError kOutOfPaper{28};        // the printer
+inline constexpr DosError kWriteFault{29};        // the printer could not take the bytes
 inline constexpr DosError kGeneralFailure{31};    // I/O error and anything not listed here
 inline constexpr DosError kSharingViolation{32};  // busy
 inline constexpr DosError kDiskFull{39};          // no space, quota, file too large

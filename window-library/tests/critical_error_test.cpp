@@ -14,6 +14,7 @@
 #include "host/core/host.h"
 #include "host/dos/dos.h"
 #include "host/dos/testing/fault_calls.h"
+#include "host/printer/testing/memory_printer.h"
 #include "window-library/application.h"
 #include "window-library/button.h"
 #include "window-library/event.h"
@@ -430,6 +431,74 @@ TEST_F(CriticalErrorTest, AFailingDosCallAsksTheBoxAndRetries) {
     faults.clear();
   }
   box.reset();
+}
+
+// A printer fault of the DOS layer: the character device (bit 15 of its attribute) is shown
+// as the printer, on a serial device (locus 4), with no drive. The extended code is the
+// critical-error code + 13h.
+TEST_F(CriticalErrorTest, PrinterFaultsOfTheDosLayerReachTheBoxAsThePrinter) {
+  struct Case {
+    int code;
+    host::DosError error;
+    std::uint16_t extended;
+    const char* text;
+  };
+  const Case cases[] = {
+      {host::kCriticalOutOfPaper, host::dos_error::kOutOfPaper, 0x1C,  // 9 + 13h
+       "\x03"
+       "Printer out of paper (1Ch)"},
+      {host::kCriticalNotReady, host::dos_error::kNotReady, 0x15,  // 2 + 13h
+       "\x03"
+       "Printer not responding (15h)"},
+      {host::kCriticalWriteFault, host::dos_error::kWriteFault, 0x1D,  // 0Ah + 13h
+       "\x03"
+       "Printer write fault (1Dh)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const host::CriticalError error{c.code, 0, true, c.error, host::kDeviceCharacter, "PRN"};
+    const CriticalErrorReport report = criticalErrorReportFor(error);
+    EXPECT_EQ(report.errorValue, c.code);
+    EXPECT_EQ(report.extendedCode, c.extended);
+    EXPECT_EQ(report.locus, kLocusSerialDevice);
+    EXPECT_EQ(report.deviceInfo, 0x8000);  // not a disk
+    EXPECT_EQ(report.deviceAttribute, 0x8000);
+    std::string shown;
+    box->before = [&] { shown = box->messageLine()->text; };
+    play("key Esc");
+    EXPECT_EQ(raiseCriticalError(report), kCriticalFail);
+    EXPECT_EQ(shown, c.text);
+    EXPECT_EQ(box->takeError(), c.code);
+  }
+}
+
+// Printing through DOS onto a printer that runs out of paper mid-line: Retry, once the paper
+// is back, prints the rest; Cancel gives the caller DOS error 28 and leaves the code to take.
+TEST_F(CriticalErrorTest, APrinterOutOfPaperAsksTheBoxAndRetryPrintsTheRest) {
+  auto sink = std::make_unique<host::MemoryPrinter>();
+  host::MemoryPrinter& paper = *sink;
+  dos_.setPrinter(std::make_unique<host::Printer>(std::move(sink)));
+  for (const auto& [steps, expected] :
+       {std::pair<const char*, host::DosError>{"key Alt+R", host::dos_error::kNone},
+        std::pair<const char*, host::DosError>{"key Esc", host::dos_error::kOutOfPaper}}) {
+    SCOPED_TRACE(steps);
+    std::string shown;
+    box->before = [&] {
+      shown = box->messageLine()->text;
+      paper.clearFault();  // the paper goes in while the box is up
+    };
+    paper.failAfter(2, host::kPrinterPaperOut);
+    play(steps);
+    const host::IoResult put = dos_.standardPrinter().write("abcd", 4);
+    EXPECT_EQ(put.error, expected);
+    EXPECT_EQ(put.bytes, expected ? 2u : 4u);
+    EXPECT_EQ(shown,
+              "\x03"
+              "Printer out of paper (1Ch)");
+    EXPECT_EQ(box->takeError(), expected ? host::kCriticalOutOfPaper : 0);
+    EXPECT_EQ(dos_.printer().endRun(), host::kPrinterReady);
+  }
+  EXPECT_EQ(paper.bytes(), "abcdab");
 }
 
 TEST_F(CriticalErrorTest, NewColoursGoToTheDialogItsFrameAndTheButtons) {

@@ -271,6 +271,36 @@ TEST(DriveSetting, IsReadFromTheEnvironmentOnlyWhenGiven) {
   EXPECT_EQ(warnings, "");
 }
 
+// PCHOST_PRINTER: two words, and anything else a file.
+TEST(PrinterSetting, WordsPickTheSpoolerOrNothingAndAnythingElseIsAFile) {
+  using Kind = PrinterSettings::Kind;
+  struct Case {
+    const char* name;
+    const char* value;
+    Kind kind;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"Unset", nullptr, Kind::File, "PRN.TXT"},
+      {"Empty", "", Kind::File, "PRN.TXT"},
+      {"Spooler", "lp", Kind::Spooler, "PRN.TXT"},
+      {"Off", "off", Kind::Off, "PRN.TXT"},
+      {"AbsoluteFile", "/tmp/out.prn", Kind::File, "/tmp/out.prn"},
+      {"AFileNamedLp", "./lp", Kind::File, "./lp"},
+      {"WordsAreExact", "OFF", Kind::File, "OFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string warnings;
+    const DosSettings s = readWith(
+        {"PCHOST_PRINTER"}, c.value != nullptr ? Env{{"PCHOST_PRINTER", c.value}} : Env{},
+        [] { return DosSettings::fromEnvironment(); }, warnings);
+    EXPECT_EQ(s.printer.kind, c.kind);
+    EXPECT_EQ(s.printer.path, c.path);
+    EXPECT_EQ(warnings, "");
+  }
+}
+
 TEST(ScopedEnv, PutsBackWhatWasThere) {
   ::setenv("PCHOST_TEST_KEPT", "before", 1);
   ::unsetenv("PCHOST_TEST_NEW");
