@@ -78,7 +78,7 @@ int FaultCalls::createUnnamed(const std::string& path, int flags, mode_t mode, i
 }
 
 int FaultCalls::linkUnnamed(int fd, const std::string& to) {
-  if (const int error = take(FaultOp::Link, to, pathOf(fd))) return error;
+  if (const int error = take(FaultOp::Rename, to, pathOf(fd))) return error;
   return inner_.linkUnnamed(fd, to);
 }
 

@@ -9,8 +9,8 @@
 // A rule fails an operation of its kind on a Linux path containing pathContains with errno
 // value error, the next `times` times (negative: every time). Any matches every kind but
 // CopyRange. A Create rule meets the file a replacement writes beside its target (whose name
-// holds the target's; an unnamed file is known by its target's path, and a Link rule meets
-// the link that names it). A Write rule lets writes through until the file holds afterBytes
+// holds the target's; an unnamed file is known by its target's path, and a Rename rule meets
+// the link that names it, which puts it in place as a rename would). A Write rule lets writes through until the file holds afterBytes
 // bytes (the write that crosses the mark is cut short there) and fails the writes after
 // that. The in-kernel copy (DosFile::copyTo) meets the source's Read rules and the
 // destination's Write rules as reads and writes do: it stops at a Write rule's mark, and
