@@ -438,13 +438,20 @@ int Dos::renameNoReplace(const std::string& from, const std::string& to, char dr
   return attempt(drive, true, [&] { return calls_.rename(from, to); });
 }
 
-DosError Dos::rename(const std::string& from, const std::string& to) {
-  const ResolvedPath a = resolve(from);
+DosError Dos::resolveRename(const std::string& from, const std::string& to, ResolvedPath& a,
+                            ResolvedPath& b) const {
+  a = resolve(from);
   if (a.error) return a.error;
   if (!a.hasName) return de::kPathNotFound;
-  const ResolvedPath b = resolve(to);
+  b = resolve(to);
   if (b.error == de::kPathNotFound || !b.hasName) return de::kPathNotFound;
   if (a.drive != b.drive) return de::kNotSameDevice;
+  return de::kNone;
+}
+
+DosError Dos::rename(const std::string& from, const std::string& to) {
+  ResolvedPath a, b;
+  if (const DosError error = resolveRename(from, to, a, b)) return error;
   std::string target = b.hostPath;
   if (!b.error) {
     // The one existing target allowed is the source itself under another case.
@@ -463,12 +470,8 @@ DosError Dos::rename(const std::string& from, const std::string& to) {
 }
 
 DosError Dos::renameReplacing(const std::string& from, const std::string& to) {
-  const ResolvedPath a = resolve(from);
-  if (a.error) return a.error;
-  if (!a.hasName) return de::kPathNotFound;
-  const ResolvedPath b = resolve(to);
-  if (b.error == de::kPathNotFound || !b.hasName) return de::kPathNotFound;
-  if (a.drive != b.drive) return de::kNotSameDevice;
+  ResolvedPath a, b;
+  if (const DosError error = resolveRename(from, to, a, b)) return error;
   // The files delete would take: a plain file (or a link to one), a writable target.
   struct stat st {};
   if (calls_.lookUp(a.hostPath, Links::Follow, st) != 0 || !S_ISREG(st.st_mode))

@@ -310,6 +310,9 @@ class Dos {
   // The open descriptor becomes out's, which closes it (out must be closed already).
   void adopt(DosFile& out, int fd, char drive, const std::string& path);
   int renameNoReplace(const std::string& from, const std::string& to, char drive);
+  // Both paths of a rename, with its errors for missing paths and two drives.
+  DosError resolveRename(const std::string& from, const std::string& to, ResolvedPath& a,
+                         ResolvedPath& b) const;
 
   DriveMap drives_;
   char current_ = 0;

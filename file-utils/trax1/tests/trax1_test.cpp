@@ -78,6 +78,12 @@ class Trax1 : public DriveTest {
     const std::size_t mark = line.rfind('{', at);
     return mark == std::string::npos ? std::string("{07}") : line.substr(mark, 4);
   }
+  // How often the overwrite question was asked.
+  int questionsAsked() const {
+    int questions = 0;
+    for (const std::string& l : lines) questions += l.find("Overwrite ?") != std::string::npos;
+    return questions;
+  }
   std::string all() const {
     std::string s;
     for (const std::string& l : lines) s += l + "\n";
@@ -285,9 +291,7 @@ TEST_F(Trax1, WildcardRenameWithOneAnswerForAll) {
   EXPECT_EQ(readFile(onC("DBFILE/B.BAK")), "new b");
   EXPECT_FALSE(fs::exists(onC("A.TXT")));
   EXPECT_FALSE(fs::exists(onC("B.TXT")));
-  int questions = 0;
-  for (const std::string& l : lines) questions += l.find("Overwrite ?") != std::string::npos;
-  EXPECT_EQ(questions, 1) << all();
+  EXPECT_EQ(questionsAsked(), 1) << all();
   EXPECT_TRUE(shows("C:\\B.TXT MOVED TO C:\\DBFILE\\B.BAK"));
   EXPECT_TRUE(shows("2 file(s) MOVED"));
 }
@@ -464,9 +468,7 @@ TEST_F(Trax1, AcrossDrivesNoFileReplacesAnotherUnasked) {
   EXPECT_EQ(readFile(onD("REPORT.TXT")), "upper");
   EXPECT_EQ(readFile(onC("Report.txt")), "mixed");
   EXPECT_EQ(readFile(onC("report.txt")), "lower");
-  int questions = 0;
-  for (const std::string& l : lines) questions += l.find("Overwrite ?") != std::string::npos;
-  EXPECT_EQ(questions, 3) << all();
+  EXPECT_EQ(questionsAsked(), 3) << all();
   EXPECT_TRUE(shows("Duplicate file Report.txt in directory D:\\"));
   EXPECT_TRUE(shows("2 file(s) MOVED"));
 }
@@ -512,9 +514,7 @@ TEST_F(Trax1, OnOneDriveAFileThisRunMovedIsAskedAboutAfterA) {
   EXPECT_EQ(readFile(onC("DBFILE/A.BAK")), "new a") << all();
   EXPECT_EQ(readFile(onC("a.txt")), "lower a");
   EXPECT_EQ(readFile(onC("DBFILE/B.BAK")), "new b");
-  int questions = 0;
-  for (const std::string& l : lines) questions += l.find("Overwrite ?") != std::string::npos;
-  EXPECT_EQ(questions, 2) << all();
+  EXPECT_EQ(questionsAsked(), 2) << all();
 }
 
 // Y on one drive replaces in one step: when that fails, the old target and the source stay.
