@@ -1,5 +1,6 @@
 #include "file-utils/copy.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -133,7 +134,8 @@ struct SignalSlot {
 // (read-only, or no plain file) is passed over with "Cannot copy " and that name.
 int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
              const std::string& destination, std::uint64_t* copiedBytes,
-             host::ReplaceFile::Flush flush, const std::string* skipName = nullptr) {
+             host::ReplaceFile::Flush flush, host::NewFileMode mode,
+             const std::string* skipName = nullptr) {
   if (run.buffer.size() < kCopyChunkBytes && allocateCopyBuffer(run) != 0) {
     printFileError(run, "Unable to copy file ", source);
     return kCopyOpenFailed;
@@ -149,7 +151,7 @@ int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
   // renamed into place or removed.
   SignalSlot signalSlot;
   host::ReplaceFile out;
-  const host::DosError begun = dos().beginReplace(destination, out);
+  const host::DosError begun = dos().beginReplace(destination, out, &in, mode);
   if (begun == host::dos_error::kAccessDenied && skipName != nullptr &&
       !dos().resolve(destination).error) {
     setTextColour(run.colours.alert);
@@ -160,7 +162,9 @@ int copyData(CopyRun& run, host::DosFile& in, const std::string& source,
     printFileError(run, "Unable to create file ", destination);
     return kCopyOpenFailed;
   }
-  signalSlot.slot = host::removeOnSignal(out.file().hostPath());
+  // An unnamed file vanishes by itself; a named one is removed.
+  signalSlot.slot = out.temporaryPath().empty() ? host::endOnSignal()
+                                                : host::removeOnSignal(out.temporaryPath());
 
   // In the kernel where it can; the run's buffer carries the bytes where it cannot.
   const host::CopyOutcome moved = in.copyTo(out.file(), run.buffer.data(), kCopyChunkBytes);
@@ -209,11 +213,18 @@ int openSource(const CopyRun& run, const std::string& source, host::DosFile& in)
 }
 
 int copyFileFlushed(CopyRun& run, const std::string& source, const std::string& destination,
-                    std::uint64_t* copiedBytes, host::ReplaceFile::Flush flush) {
+                    std::uint64_t* copiedBytes, host::ReplaceFile::Flush flush,
+                    host::NewFileMode mode) {
   if (isSameFile(source, destination) != 0) return kCopySameFile;
   host::DosFile in;
   if (openSource(run, source, in) != kCopyDone) return kCopyOpenFailed;
-  return copyData(run, in, source, destination, copiedBytes, flush);
+  return copyData(run, in, source, destination, copiedBytes, flush, mode);
+}
+
+std::pair<std::uint64_t, std::uint64_t> identityOf(const std::string& path, bool& found) {
+  host::FileIdentity id;
+  found = !dos().identity(path, id);
+  return {id.device, id.inode};
 }
 
 void beepUntilKey() {
@@ -298,6 +309,33 @@ int copyFailureExitCode(CopyProgram program, int result) {
   return 0;
 }
 
+void notePlaced(CopyRun& run, const std::string& path) {
+  bool found = false;
+  const auto id = identityOf(path, found);
+  if (found) run.placed.push_back(id);
+}
+
+bool wasPlaced(const CopyRun& run, const std::string& path) {
+  bool found = false;
+  const auto id = identityOf(path, found);
+  return found && std::find(run.placed.begin(), run.placed.end(), id) != run.placed.end();
+}
+
+void reportUnnamable(const CopyRun& run, const std::string& pattern) {
+  std::vector<std::string> names;
+  if (dos().findUnnamable(pattern, host::kAttrArchive, names)) return;  // no directory, no files
+  const bool klon = run.program == CopyProgram::Klon;
+  for (std::string name : names) {
+    // A line end or a control byte in the name must not move the cursor or sound the bell.
+    for (char& c : name) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    setTextColour(klon ? run.colours.alert : run.colours.error);
+    putString(std::string(klon ? "\a\n\rCannot copy " : "\a\n\rCannot move ") + name);
+  }
+  setTextColour(run.colours.user);
+}
+
 int isSameFile(const std::string& first, const std::string& second) {
   host::FileIdentity a, b;
   if (dos().identity(first, a) || dos().identity(second, b)) return 0;
@@ -332,8 +370,8 @@ std::string destinationNameFor(std::string_view sourcePattern, std::string_view 
 }
 
 OverwriteAnswer askOverwrite(CopyRun& run, const std::string& foundName,
-                             const std::string& destinationDirectory) {
-  if (run.all) return OverwriteAnswer::Yes;
+                             const std::string& destinationDirectory, bool evenAfterAll) {
+  if (run.all && !evenAfterAll) return OverwriteAnswer::Yes;
   const CopyColours& c = run.colours;
   const bool klon = run.program == CopyProgram::Klon;
   setTextColour(c.duplicate);
@@ -395,13 +433,13 @@ int copyOneFile(CopyRun& run, const std::string& source, const std::string& dest
     }
   }
   return copyData(run, in, source, destination, copiedBytes,
-                  host::ReplaceFile::Flush::WhenReplacing, &foundName);
+                  host::ReplaceFile::Flush::WhenReplacing, host::NewFileMode::Copy, &foundName);
 }
 
 int copyFileData(CopyRun& run, const std::string& source, const std::string& destination,
                  std::uint64_t* copiedBytes) {
   return copyFileFlushed(run, source, destination, copiedBytes,
-                         host::ReplaceFile::Flush::WhenReplacing);
+                         host::ReplaceFile::Flush::WhenReplacing, host::NewFileMode::Copy);
 }
 
 int moveAcrossDrives(CopyRun& run, const std::string& source, const std::string& destination) {
@@ -409,7 +447,8 @@ int moveAcrossDrives(CopyRun& run, const std::string& source, const std::string&
   std::uint64_t bytes = 0;
   // The source goes next: the new file must be on the disk, even where it replaces nothing.
   const int result =
-      copyFileFlushed(run, source, destination, &bytes, host::ReplaceFile::Flush::Always);
+      copyFileFlushed(run, source, destination, &bytes, host::ReplaceFile::Flush::Always,
+                      host::NewFileMode::Move);
   if (result != kCopyDone) return result;
   const CopyColours& c = run.colours;
   setTextColour(c.path);

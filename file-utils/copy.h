@@ -6,9 +6,13 @@
 // - Source and destination are compared as files (device and inode), never as strings, before
 //   anything is asked, replaced or created: hard links, case variants and drives mapped onto
 //   the same directory are all caught (kCopySameFile) and nothing is touched.
-// - The new file is written under a temporary name beside its target and renamed over the
-//   target only when it is complete, so a full disk or an interrupt leaves the old
-//   destination whole and no partial file. When it replaces an existing file, and always
+// - The new file is written unnamed (or, where the file system cannot, under a hidden name
+//   only its owner can read) and put in place of the target in one step only when it is
+//   complete, so a full disk, an interrupt or even a kill leaves the old destination whole
+//   and no partial file. It gets its permissions then: a replaced file's mode, owner and
+//   group where the process may set them; else, for a copy, the source's permission bits
+//   less the umask (as cp), and for trax1's move, the source's mode, owner and group (as
+//   mv). A replaced file is a new file: other hard links to the old one keep the old data. When it replaces an existing file, and always
 //   before a move deletes its source, it is flushed to the disk before the rename, so that a
 //   crash cannot cost the old data either; a copy to a new name is not flushed (as cp does
 //   not). SIGINT, SIGTERM and SIGHUP during a copy remove the temporary file and end the
@@ -26,6 +30,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "file-utils/messages.h"
@@ -69,7 +74,22 @@ struct CopyRun {
   std::uint32_t filesCopied = 0;  // files copied (klon) or moved (trax1)
   std::uint64_t totalBytes = 0;
   std::vector<char> buffer;  // kCopyChunkBytes once allocated
+  // trax1: the files this run put in place, as device and inode. A later file of the run
+  // never replaces one of them without the question, whatever was answered before: its
+  // source is gone, so the replace would lose it for good.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> placed;
 };
+
+// Remembers the file at path as put in place by this run; whether the file at path is one.
+void notePlaced(CopyRun& run, const std::string& path);
+[[nodiscard]] bool wasPlaced(const CopyRun& run, const std::string& path);
+
+// One line for each file the pattern (a find pattern with drive and directory) matches that
+// no DOS path can name (a "\", a control byte or a line end in its name), which finds pass
+// over: BEL LF CR and "Cannot copy " (klon, alert colour) or "Cannot move " (trax1, error
+// colour) and the name, its control bytes shown as "?". Such files are neither copied nor
+// counted.
+void reportUnnamable(const CopyRun& run, const std::string& pattern);
 
 // 0, or -1 when the memory is not there. The buffer is zeroed.
 [[nodiscard]] int allocateCopyBuffer(CopyRun& run);
@@ -113,11 +133,12 @@ enum CopyResult : int {
                                              std::string_view destinationPattern);
 
 // The overwrite question, asked when the destination exists. With run.all set the answer is
-// Yes at once, without a word. A sets run.all and answers Yes; C (and the end of input) writes
+// Yes at once, without a word, unless evenAfterAll (a file this run put there). A sets run.all and answers Yes; C (and the end of input) writes
 // "*****aborted*****" and answers Cancel; other keys write "*****error*****" and ask again.
 enum class OverwriteAnswer { Yes, No, Cancel };
 [[nodiscard]] OverwriteAnswer askOverwrite(CopyRun& run, const std::string& foundName,
-                                           const std::string& destinationDirectory);
+                                           const std::string& destinationDirectory,
+                                           bool evenAfterAll = false);
 
 // klon: copies source to destination, asking first when the destination exists (foundName
 // and destinationDirectory "D:\DIR\" go into the question). Yes replaces the old file safely
@@ -131,14 +152,15 @@ enum class OverwriteAnswer { Yes, No, Cancel };
 
 // trax1: the copy alone; an existing destination is replaced without a question (and the
 // new file flushed first, as every replace is; a new name is not flushed, so a caller that
-// deletes the source afterwards goes through moveAcrossDrives).
+// deletes the source afterwards goes through moveAcrossDrives). trax1 asks first itself.
 // kCopyDone, kCopySameFile, kCopyOpenFailed or kCopyDiskFull.
 [[nodiscard]] int copyFileData(CopyRun& run, const std::string& source,
                                const std::string& destination,
                                std::uint64_t* copiedBytes = nullptr);
 
 // trax1's move to another drive: the progress line, copyFileData's copy (here always flushed
-// to the disk before its rename), the result line (counters and total updated), then the
+// to the disk before it is put in place, and a new file given the source's mode, owner and
+// group), the result line (counters and total updated), then the
 // source deleted, only once the new file is complete, its length checked, flushed, closed and
 // in place ("Unable to delete old file " when that fails, and the run goes on), and the
 // chirp. kCopyDone, or copyFileData's failure with the source untouched.

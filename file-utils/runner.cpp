@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 
 #include "file-utils/cache.h"
@@ -61,6 +62,9 @@ int runUtility(const UtilityProgram& program, const std::vector<std::string>& ar
   std::unique_ptr<host::TextConsole> console;
   try {
     dos = host.makeDos();
+    // Else the run would take the first drive's root for where it started.
+    if (!dos->foundWorkingDirectory())
+      throw std::runtime_error("the current directory no longer exists");
     console = host.makeConsole();
     const int code = runProgram(program, arguments);
     console.reset();  // the terminal is handed back before the process ends
@@ -79,6 +83,8 @@ int runUtility(const UtilityProgram& program, const std::vector<std::string>& ar
 }
 
 int runUtility(int argc, char** argv, const UtilityProgram& program) {
+  // Before anything is opened, so that no file becomes standard input or output.
+  host::openMissingStandardHandles();
   return runUtility(program, std::vector<std::string>(argv + 1, argv + argc), standardHost());
 }
 

@@ -51,10 +51,13 @@ UtilityHost standardHost();
 
 // A whole process: runProgram on a DOS and a console made by the host. Any other exception
 // (from the run or from making them) destroys the console first, so the terminal is back in
-// its own mode, then writes "<name>: <what>" on standard error and gives exit code 1.
+// its own mode, then writes "<name>: <what>" on standard error and gives exit code 1; so
+// does a working directory that no longer exists ("the current directory no longer
+// exists"), before the console is made.
 int runUtility(const UtilityProgram& program, const std::vector<std::string>& arguments,
                const UtilityHost& host);
-// main's: the arguments after the program's own name, on the standard host.
+// main's: the arguments after the program's own name, on the standard host, once standard
+// input, output and error are open (/dev/null for any that was closed).
 int runUtility(int argc, char** argv, const UtilityProgram& program);
 
 }  // namespace fileutils

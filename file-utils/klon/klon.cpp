@@ -420,6 +420,7 @@ void resultLine(const std::string& source, const std::string& destination, std::
 bool copyToItem(const Item& item) {
   Run& r = run();
   FindRecord found;
+  reportUnnamable(r.copy, r.resolvedSource);
   if (dirFindFirst(r.resolvedSource, found, host::kAttrArchive) != 0) notFoundReport();
   do {
     putString(kLfCr);

@@ -460,40 +460,61 @@ TEST_F(FileCopy, AFileThatCannotBeOpenedOrCreatedGivesOneErrorLine) {
 // ---- Interrupted copies.
 
 // The child copies into D: and stops in the middle of its first write (a device error whose
-// critical-error handler waits); the parent ends it with a signal.
+// critical-error handler waits); the parent ends it with a signal. The new file is unnamed,
+// so not even SIGKILL leaves it behind; where the file system has no unnamed files, it is a
+// hidden file only its owner can read, which the caught signals remove.
 TEST_F(FileCopy, ASignalDuringTheCopyRemovesTheTemporaryFileAndExits130) {
-  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(sig);
-    writeFile(c() / "BIG.DAT", randomBytes(100000, 5));
-    writeFile(d() / "BIG.DAT", "the old destination");
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+  for (const bool unnamed : {true, false}) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+      if (!unnamed && sig == SIGKILL) continue;  // nothing can remove a named file then
+      SCOPED_TRACE(std::string(unnamed ? "unnamed " : "named ") + std::to_string(sig));
+      writeFile(c() / "BIG.DAT", randomBytes(100000, 5));
+      writeFile(d() / "BIG.DAT", "the old destination");
+      int ready[2];
+      ASSERT_EQ(::pipe(ready), 0);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::close(ready[0]);
+        if (!unnamed) faults().inject({host::FaultOp::Create, "BIG.DAT", EOPNOTSUPP, 1});
+        faults().inject({host::FaultOp::Write, "", EIO, 1, 40000});
+        dos().setCriticalHandler([&](const host::CriticalError&) {
+          const char byte = 1;
+          if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+          for (;;) ::pause();
+          return host::CriticalAnswer::Fail;
+        });
+        run().all = true;
+        ::_exit(copyOneFile(run(), "C:\\BIG.DAT", "D:\\BIG.DAT", "BIG.DAT", "D:\\"));
+      }
+      ::close(ready[1]);
+      char byte = 0;
+      ASSERT_EQ(::read(ready[0], &byte, 1), 1);
       ::close(ready[0]);
-      faults().inject({host::FaultOp::Write, "", EIO, 1, 40000});
-      dos().setCriticalHandler([&](const host::CriticalError&) {
-        const char byte = 1;
-        if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-        for (;;) ::pause();
-        return host::CriticalAnswer::Fail;
-      });
-      run().all = true;
-      ::_exit(copyOneFile(run(), "C:\\BIG.DAT", "D:\\BIG.DAT", "BIG.DAT", "D:\\"));
+      // Mid-copy: no name at all, or one that only its owner may read.
+      const std::set<std::string> during = namesIn(d());
+      if (unnamed) {
+        EXPECT_EQ(during, std::set<std::string>{"BIG.DAT"});
+      } else {
+        ASSERT_EQ(during.size(), 2u);
+        for (const std::string& name : during) {
+          if (name == "BIG.DAT") continue;
+          EXPECT_EQ(fs::status(d() / name).permissions() & fs::perms::all,
+                    fs::perms::owner_read | fs::perms::owner_write);
+        }
+      }
+      ::kill(child, sig);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      if (sig == SIGKILL) {
+        ASSERT_TRUE(WIFSIGNALED(status));
+      } else {
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), host::kInterruptedExitCode);
+      }
+      EXPECT_EQ(readFile(d() / "BIG.DAT"), "the old destination");
+      EXPECT_EQ(namesIn(d()), std::set<std::string>{"BIG.DAT"});
     }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
-    EXPECT_EQ(namesIn(d()).size(), 2u);  // the temporary file is there, mid-copy
-    ::kill(child, sig);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), host::kInterruptedExitCode);
-    EXPECT_EQ(readFile(d() / "BIG.DAT"), "the old destination");
-    EXPECT_EQ(namesIn(d()), std::set<std::string>{"BIG.DAT"});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -140,6 +141,27 @@ TEST_F(Runner, AConsoleThatCannotBeMadeIsReported) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(runUtility(klon::program(), {}, hostParts), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "klon: no terminal\n");
+}
+
+// A start directory deleted under the shell ends the run with one line, before the program
+// could take another directory for it.
+TEST_F(Runner, AStartDirectoryThatIsGoneIsReported) {
+  const std::filesystem::path gone = drive('C') / "gone";
+  std::filesystem::create_directories(gone);
+  std::filesystem::remove(gone);
+  bool consoleMade = false;
+  const UtilityHost hostParts{[this, gone] { return makeDos(gone); },
+                              [&consoleMade]() -> std::unique_ptr<host::TextConsole> {
+                                consoleMade = true;
+                                throw std::runtime_error("no terminal");
+                              }};
+  for (const UtilityProgram* program : {&klon::program(), &trax1::program()}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runUtility(*program, {"A.TXT", "D:\\"}, hostParts), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              std::string(program->name) + ": the current directory no longer exists\n");
+  }
+  EXPECT_FALSE(consoleMade);
 }
 
 }  // namespace

@@ -119,9 +119,8 @@ void splitArgument(const std::string& argument, Side& side) {
     side.name = rest.substr(slash + 1);
   }
   if (!side.drive.empty() && side.directoryPart.empty()) side.directoryPart = "\\";
-  if (!side.name.empty() && side.name.back() == '.' && side.name != "." && side.name != "..") {
-    side.name.pop_back();
-  }
+  // A lone "." is an empty name with the lone-dot extension, which goes too.
+  if (!side.name.empty() && side.name.back() == '.' && side.name != "..") side.name.pop_back();
 }
 
 void usageText() {
@@ -202,20 +201,6 @@ void usageText() {
   printMessageLine(message, true);
   putString("\n\r");
   usageAndQuit();
-}
-
-// Whether both paths name one existing file (hard links, case variants and drives mapped
-// onto one directory included).
-bool sameFile(const std::string& first, const std::string& second) {
-  if (host::equalsIgnoringAsciiCase(first, second)) return true;
-  host::FileIdentity a, b;
-  return !dos().identity(first, a) && !dos().identity(second, b) && a == b;
-}
-
-// Whether two existing files lie on different file systems.
-bool onAnotherFileSystem(const std::string& first, const std::string& second) {
-  host::FileIdentity a, b;
-  return !dos().identity(first, a) && !dos().identity(second, b) && a.device != b.device;
 }
 
 bool isReadOnly(const std::string& path) {
@@ -364,7 +349,7 @@ void resolve() {
 
   setTextColour(run.colours.notice);
   putString("\n\r");
-  printMessageLine("REZA TO: searching disk subdirectories.....", true);
+  putString("REZA TO: searching disk subdirectories.....");
   directorySearch().phase = SearchPhase::To;
   result = resolveSide(run.destination);
   if (result == kSearchFileMissing) destinationNotWritable();
@@ -397,9 +382,10 @@ std::string expandedName(const std::string& name) {
 void checkFirstSelfMove() {
   const Side& s = gRun->source;
   const Side& d = gRun->destination;
-  const std::string sourcePath = s.directoryText() + expandedName(s.name);
-  const std::string destinationPath = d.directoryText() + expandedName(d.name);
-  if (host::equalsIgnoringAsciiCase(sourcePath, destinationPath) && s.name == d.name &&
+  // The directories by identity: DATA and Data are two directories on Linux, and one
+  // directory may be reached by two names.
+  if (expandedName(s.name) == expandedName(d.name) &&
+      isSameFile(s.directoryText(), d.directoryText()) != 0 && s.name == d.name &&
       s.directoryPart == d.directoryPart && s.drive == d.drive) {
     selfMove("post 1 cannot move files onto themselves.....aborting");
   }
@@ -412,12 +398,43 @@ void endAfterCopyFailure(int result) {
   quitProgram(copyFailureExitCode(CopyProgram::Trax1, result));
 }
 
-void moveByCopy(const std::string& sourcePath, const std::string& destinationPath) {
+enum class Next { File, Totals };
+
+// The question before an existing destination is replaced; a file this run put there is
+// always asked about.
+OverwriteAnswer askBeforeReplacing(const FindRecord& found, const std::string& destinationPath) {
+  return askOverwrite(gRun->copy, found.name, gRun->destination.directoryText(),
+                      wasPlaced(gRun->copy, destinationPath));
+}
+
+void cannotMove(const FindRecord& found) {
+  setTextColour(gRun->colours.error);
+  putString("\a\n\rCannot move ");
+  putString(found.name);
+}
+
+// The move by copy and delete; agreed: the user already said an existing destination may
+// be replaced, else it is asked about here.
+Next moveByCopy(const FindRecord& found, const std::string& sourcePath,
+                const std::string& destinationPath, bool agreed) {
+  if (!dos().resolve(destinationPath).error) {
+    if (!agreed) {
+      const OverwriteAnswer answer = askBeforeReplacing(found, destinationPath);
+      if (answer == OverwriteAnswer::No) return Next::File;
+      if (answer == OverwriteAnswer::Cancel) return Next::Totals;
+    }
+    if (isReadOnly(destinationPath)) {
+      cannotMove(found);
+      return Next::File;
+    }
+  }
   // The new line goes through the screen layer: a CR LF through DOS would move only the BIOS
   // cursor, and each result line would overwrite the one before.
   putString("\n\r");
   const int result = moveAcrossDrives(gRun->copy, sourcePath, destinationPath);
   if (result != kCopyDone) endAfterCopyFailure(result);
+  notePlaced(gRun->copy, destinationPath);
+  return Next::File;
 }
 
 void renamed(const std::string& sourcePath, const std::string& destinationPath,
@@ -432,9 +449,8 @@ void renamed(const std::string& sourcePath, const std::string& destinationPath,
   printByteCount(run.copy, size);
   run.copy.totalBytes += size;
   put(run.colours.label, "moved");
+  notePlaced(run.copy, destinationPath);
 }
-
-enum class Next { File, Totals };
 
 Next moveOne(const FindRecord& found) {
   Trax1Run& run = *gRun;
@@ -451,15 +467,16 @@ Next moveOne(const FindRecord& found) {
     endOfRun();
   }
 
+  bool agreed = false;  // the user said the existing destination may be replaced
   for (;;) {
-    if (sameFile(sourcePath, destinationPath)) {
+    if (isSameFile(sourcePath, destinationPath) != 0) {
       selfMove("post 2 Cannot move file(s) onto themselves");
     }
-    if (s.drive != d.drive) {
-      moveByCopy(sourcePath, destinationPath);
-      return Next::File;
-    }
-    const host::DosError error = dos().rename(sourcePath, destinationPath);
+    if (s.drive != d.drive) return moveByCopy(found, sourcePath, destinationPath, agreed);
+    // Only the agreed replace may replace, and then in one step: the old file stays until
+    // the new one has its name.
+    const host::DosError error = agreed ? dos().renameReplacing(sourcePath, destinationPath)
+                                        : dos().rename(sourcePath, destinationPath);
     switch (error.code()) {
       case host::dos_error::kNone.code():
         renamed(sourcePath, destinationPath, found.size);
@@ -471,27 +488,20 @@ Next moveOne(const FindRecord& found) {
         putString("\n\r");
         endOfRun();
       case host::dos_error::kAccessDenied.code(): {
-        const OverwriteAnswer answer = askOverwrite(run.copy, found.name, d.directoryText());
+        if (agreed) {
+          // The target is read-only or no file: it stays, and so does the source.
+          cannotMove(found);
+          return Next::File;
+        }
+        const OverwriteAnswer answer = askBeforeReplacing(found, destinationPath);
         if (answer == OverwriteAnswer::No) return Next::File;
         if (answer == OverwriteAnswer::Cancel) return Next::Totals;
-        if (onAnotherFileSystem(sourcePath, destinationPath) && !isReadOnly(destinationPath)) {
-          // The rename could not cross anyway; the copy keeps the old file until the new one
-          // is complete, instead of deleting it first.
-          moveByCopy(sourcePath, destinationPath);
-          return Next::File;
-        }
-        if (dos().remove(destinationPath)) {
-          setTextColour(run.colours.error);
-          putString("\a\n\rCannot move ");
-          putString(found.name);
-          return Next::File;
-        }
-        continue;  // the self-check again, then the rename
+        agreed = true;
+        continue;  // the self-check again, then the replacing rename
       }
       case host::dos_error::kNotSameDevice.code():
         // One drive over two file systems: the file is copied and the source deleted.
-        moveByCopy(sourcePath, destinationPath);
-        return Next::File;
+        return moveByCopy(found, sourcePath, destinationPath, agreed);
       default:
         put(kPathAttribute, "\n\r");
         printMessageLine("Unable to move file " + sourcePath + " to directory " + destinationPath,
@@ -506,6 +516,7 @@ void moveLoop() {
   checkFirstSelfMove();
   FindRecord found;
   const std::string pattern = run.source.directoryText() + run.source.name;
+  reportUnnamable(run.copy, pattern);
   int result = dirFindFirst(pattern, found, host::kAttrArchive);
   if (result != 0) notFoundReport();
   for (; result == 0; result = dirFindNext(found)) {

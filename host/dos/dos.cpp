@@ -157,7 +157,8 @@ Dos::Dos(DriveMap drives, const std::string& workingDirectory, FileSystemCalls& 
   setPrinter(std::make_unique<Printer>(makeOffSink()));
 
   std::string wd;
-  (void)calls_.realPath(workingDirectory, wd);  // none: the first drive, at its root
+  // None: the first drive, at its root.
+  foundWorkingDirectory_ = calls_.realPath(workingDirectory, wd) == 0;
   current_ = drives_.startDriveFor(wd);
   if (current_ == 0 && !drives_.empty()) current_ = drives_.letters().front();
   if (current_ != 0 && !wd.empty()) {
@@ -441,13 +442,20 @@ int Dos::renameNoReplace(const std::string& from, const std::string& to, char dr
   return attempt(drive, true, [&] { return calls_.rename(from, to); });
 }
 
-DosError Dos::rename(const std::string& from, const std::string& to) {
-  const ResolvedPath a = resolve(from);
+DosError Dos::resolveRename(const std::string& from, const std::string& to, ResolvedPath& a,
+                            ResolvedPath& b) const {
+  a = resolve(from);
   if (a.error) return a.error;
   if (!a.hasName) return de::kPathNotFound;
-  const ResolvedPath b = resolve(to);
+  b = resolve(to);
   if (b.error == de::kPathNotFound || !b.hasName) return de::kPathNotFound;
   if (a.drive != b.drive) return de::kNotSameDevice;
+  return de::kNone;
+}
+
+DosError Dos::rename(const std::string& from, const std::string& to) {
+  ResolvedPath a, b;
+  if (const DosError error = resolveRename(from, to, a, b)) return error;
   std::string target = b.hostPath;
   if (!b.error) {
     // The one existing target allowed is the source itself under another case.
@@ -462,6 +470,21 @@ DosError Dos::rename(const std::string& from, const std::string& to) {
     return calls_.lookUp(a.hostPath, Links::DoNotFollow, st) == 0 ? de::kPathNotFound
                                                                   : de::kFileNotFound;
   }
+  return dosErrorFromErrno(error);
+}
+
+DosError Dos::renameReplacing(const std::string& from, const std::string& to) {
+  ResolvedPath a, b;
+  if (const DosError error = resolveRename(from, to, a, b)) return error;
+  // The files delete would take: a plain file (or a link to one), a writable target.
+  struct stat st {};
+  if (calls_.lookUp(a.hostPath, Links::Follow, st) != 0 || !S_ISREG(st.st_mode))
+    return de::kAccessDenied;
+  if (!b.error && (calls_.lookUp(b.hostPath, Links::Follow, st) != 0 || !S_ISREG(st.st_mode) ||
+                   (st.st_mode & S_IWUSR) == 0))
+    return de::kAccessDenied;
+  const int error = attempt(a.drive, true, [&] { return calls_.rename(a.hostPath, b.hostPath); });
+  if (error == ENOENT) return de::kFileNotFound;
   return dosErrorFromErrno(error);
 }
 
@@ -521,43 +544,92 @@ DosError Dos::identity(const std::string& path, FileIdentity& out) {
   return de::kNone;
 }
 
-DosError Dos::beginReplace(const std::string& path, ReplaceFile& out) {
+DosError Dos::beginReplace(const std::string& path, ReplaceFile& out, const DosFile* source,
+                           NewFileMode mode) {
   out.abandon();
   const ResolvedPath r = resolve(path);
   if (r.error == de::kPathNotFound || !r.hasName) return de::kPathNotFound;
-  mode_t keepMode = 0;
+  struct stat like {};
+  bool keepOwner = false;
   if (!r.error) {
-    struct stat st {};
-    if (calls_.lookUp(r.hostPath, Links::Follow, st) != 0 || !S_ISREG(st.st_mode) ||
-        (st.st_mode & S_IWUSR) == 0)
+    if (calls_.lookUp(r.hostPath, Links::Follow, like) != 0 || !S_ISREG(like.st_mode) ||
+        (like.st_mode & S_IWUSR) == 0)
       return de::kAccessDenied;
-    keepMode = st.st_mode & 0777;
+    keepOwner = true;  // the old file's
+  } else if (mode == NewFileMode::Default || source == nullptr || !source->isOpen() ||
+             calls_.fileStatus(source->fd_, like) != 0) {
+    like.st_mode = 0666;
+  } else {
+    keepOwner = mode == NewFileMode::Move;
   }
+  std::uint32_t bits = like.st_mode & (keepOwner ? 07777 : 0777);
+  if (!keepOwner) {
+    mode_t mask = 022;
+    (void)calls_.creationMask(mask);  // cannot fail
+    bits &= ~static_cast<std::uint32_t>(mask);
+  }
+  out.mode_ = bits;
+  out.setOwner_ = keepOwner;
+  out.owner_ = like.st_uid;
+  out.group_ = like.st_gid;
+
+  const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY;
+  int fd = -1;
+  int error =
+      attempt(r.drive, true, [&] { return calls_.createUnnamed(r.hostPath, flags, 0600, fd); });
+  if (error == 0) {
+    adopt(out.file_, fd, r.drive, r.hostPath);
+    out.targetPath_ = r.hostPath;
+    return de::kNone;
+  }
+  if (error != EOPNOTSUPP && error != EISDIR && error != EINVAL && error != ENOSYS) {
+    return error == ENOENT ? de::kPathNotFound : dosErrorFromErrno(error);
+  }
+  // A file system without unnamed files: a hidden name beside the target that only the
+  // owner can read.
   std::vector<std::string> parent = r.components;
   const std::string name = parent.back().substr(0, 200);  // room for the suffix in NAME_MAX
   parent.pop_back();
   const std::string dir = hostDirectory(r.drive, parent);
-
   static unsigned counter = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    // A hidden name, so that finds of ordinary files pass over it.
     const std::string temp = joinPath(dir, "." + name + "." + std::to_string(::getpid()) + "-" +
                                                std::to_string(++counter) + ".tmp");
-    int fd = -1;
-    const int error = attempt(r.drive, true, [&] {
-      return calls_.open(temp, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666, fd);
-    });
+    error = attempt(r.drive, true,
+                    [&] { return calls_.open(temp, flags | O_CREAT | O_EXCL, 0600, fd); });
     if (error == EEXIST) continue;
     if (error == ENOENT) return de::kPathNotFound;
     if (error != 0) return dosErrorFromErrno(error);
-    // Failing, the new file only has the default permissions.
-    if (keepMode != 0) (void)calls_.changeMode(fd, keepMode);
     adopt(out.file_, fd, r.drive, temp);
     out.tempPath_ = temp;
     out.targetPath_ = r.hostPath;
     return de::kNone;
   }
   return de::kAccessDenied;
+}
+
+DosError Dos::findUnnamable(const std::string& pattern, std::uint16_t attributes,
+                            std::vector<std::string>& out) {
+  out.clear();
+  const std::size_t start = drivePrefix(pattern);
+  const std::size_t sep = pattern.find_last_of("\\/");
+  const std::size_t split = sep == std::string::npos || sep < start ? start : sep + 1;
+  const ResolvedPath dir = resolve(pattern.substr(0, split));
+  std::string name = pattern.substr(split);
+  if (dir.error || !isDirectory(calls_, dir.hostPath)) return de::kPathNotFound;
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  std::vector<std::string> names;
+  if (name.empty() || calls_.lookUpNames(dir.hostPath, names) != 0) return de::kNone;
+  for (const std::string& n : names) {
+    Entry entry;
+    if (isDosWritableName(n) || !dosPatternMatch(name, n) ||
+        !describe(calls_, joinPath(dir.hostPath, n), n, entry) ||
+        !maskAllows(entry.attribute, attributes))
+      continue;
+    out.push_back(n);
+  }
+  std::sort(out.begin(), out.end());
+  return de::kNone;
 }
 
 // ---- DosFile.
@@ -743,12 +815,7 @@ DosError DosFile::close() {
 
 ReplaceFile::~ReplaceFile() { abandon(); }
 
-ReplaceFile::ReplaceFile(ReplaceFile&& other) noexcept
-    : file_(std::move(other.file_)),
-      tempPath_(std::move(other.tempPath_)),
-      targetPath_(std::move(other.targetPath_)) {
-  other.tempPath_.clear();
-}
+ReplaceFile::ReplaceFile(ReplaceFile&& other) noexcept { *this = std::move(other); }
 
 ReplaceFile& ReplaceFile::operator=(ReplaceFile&& other) noexcept {
   if (this != &other) {
@@ -756,17 +823,60 @@ ReplaceFile& ReplaceFile::operator=(ReplaceFile&& other) noexcept {
     file_ = std::move(other.file_);
     tempPath_ = std::move(other.tempPath_);
     targetPath_ = std::move(other.targetPath_);
+    mode_ = other.mode_;
+    setOwner_ = other.setOwner_;
+    owner_ = other.owner_;
+    group_ = other.group_;
     other.tempPath_.clear();
+    other.targetPath_.clear();
   }
   return *this;
 }
 
 void ReplaceFile::abandon() {
-  // Nothing to tell: the new file is dropped whatever becomes of it.
+  // Nothing to tell: the new file is dropped whatever becomes of it (an unnamed one goes
+  // with its descriptor).
   if (file_.isOpen()) (void)file_.close();
   if (!tempPath_.empty()) (void)file_.calls_->unlink(tempPath_);
   tempPath_.clear();
   targetPath_.clear();
+}
+
+// The new file, complete, takes the target's place: a named one by rename; an unnamed one
+// by a link under the target's name where there is none yet, else under a temporary name
+// that is then renamed over the target, so the old file is replaced in one step either way.
+DosError ReplaceFile::putInPlace(bool replacing) {
+  Dos* dos = file_.dos_;
+  FileSystemCalls& calls = dos->calls_;
+  const char drive = file_.drive_;
+  const int fd = file_.fd_;
+  int error = 0;
+  if (tempPath_.empty()) {
+    error = replacing
+                ? EEXIST
+                : dos->attempt(drive, true, [&] { return calls.linkUnnamed(fd, targetPath_); });
+    if (error == EEXIST) {
+      const std::size_t slash = targetPath_.rfind('/');
+      const std::string dir = slash == 0 ? "/" : targetPath_.substr(0, slash);
+      const std::string name = targetPath_.substr(slash + 1).substr(0, 200);
+      static unsigned counter = 0;
+      for (int tries = 0; tries < 100 && error == EEXIST; ++tries) {
+        const std::string temp = (dir == "/" ? "/." : dir + "/.") + name + "." +
+                                 std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+                                 ".new";
+        error = dos->attempt(drive, true, [&] { return calls.linkUnnamed(fd, temp); });
+        if (error == 0) tempPath_ = temp;
+      }
+    }
+    if (error != 0) return dosErrorFromErrno(error);
+    if (tempPath_.empty()) return de::kNone;  // in place under the target's name
+  }
+  // Closed before the rename, so that a late write error still keeps the old file.
+  error = calls.close(fd);
+  file_.fd_ = -1;
+  if (error == 0)
+    error = dos->attempt(drive, true, [&] { return calls.rename(tempPath_, targetPath_); });
+  return dosErrorFromErrno(error);
 }
 
 DosError ReplaceFile::commit(Flush flush) {
@@ -778,18 +888,39 @@ DosError ReplaceFile::commit(Flush flush) {
   // Looked at now, not at the start: a file may have come under the target's name meanwhile.
   // Anything but "it is not there" counts as there.
   struct stat st {};
-  const bool durable =
-      flush == Flush::Always || calls.lookUp(targetPath_, Links::DoNotFollow, st) != ENOENT;
+  const bool replacing = calls.lookUp(targetPath_, Links::DoNotFollow, st) != ENOENT;
+  const bool durable = flush == Flush::Always || replacing;
   int error = 0;
   if (durable) error = dos->attempt(drive, true, [&] { return calls.sync(fd); });
-  const int closed = calls.close(fd);
-  if (error == 0) error = closed;
-  file_.fd_ = -1;
-  if (error == 0)
-    error = dos->attempt(drive, true, [&] { return calls.rename(tempPath_, targetPath_); });
   if (error != 0) {
     abandon();
     return dosErrorFromErrno(error);
+  }
+  // The final permissions only now that the file is complete; the owner first, as a change
+  // of owner clears the set-user-ID and set-group-ID bits.
+  std::uint32_t bits = mode_;
+  if (setOwner_ && calls.fileStatus(fd, st) == 0 && (st.st_uid != owner_ || st.st_gid != group_) &&
+      calls.changeOwner(fd, owner_, group_) != 0) {
+    // Not ours to give away: the group alone, else the bits that are safe without the owner.
+    if (calls.changeOwner(fd, static_cast<uid_t>(-1), group_) != 0) bits &= 0777;
+    bits &= ~static_cast<std::uint32_t>(S_ISUID);
+  }
+  // Failing, the new file is only less readable than it should be.
+  (void)calls.changeMode(fd, bits);
+  const DosError placed = putInPlace(replacing);
+  if (placed) {
+    abandon();
+    return placed;
+  }
+  if (file_.isOpen()) {
+    // An unnamed file linked under the target's name; a late write error takes it away again.
+    const int closed = calls.close(fd);
+    file_.fd_ = -1;
+    if (closed != 0) {
+      (void)calls.unlink(targetPath_);
+      targetPath_.clear();
+      return dosErrorFromErrno(closed);
+    }
   }
   // Make the new name itself durable; a failure here no longer endangers the old data.
   if (durable) {
@@ -799,6 +930,18 @@ DosError ReplaceFile::commit(Flush flush) {
   tempPath_.clear();
   targetPath_.clear();
   return de::kNone;
+}
+
+void openMissingStandardHandles() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, as those below it are open.
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      (void)::dup2(opened, fd);
+      (void)::close(opened);
+    }
+  }
 }
 
 }  // namespace host

@@ -158,9 +158,13 @@ class DosFile {
   std::shared_ptr<Printer> printer_;  // a printer handle's: kept while the handle is open
 };
 
-// A file written beside its target under a temporary name and renamed over the target on
-// commit, so that the old file stays whole until the new one is complete. Dropped without
-// commit (or when commit fails), the temporary file is removed.
+// A new version of a file, written where no one else can read it and put in place of its
+// target on commit, so that the old file stays whole until the new one is complete. The new
+// file is unnamed (O_TMPFILE) where the file system allows it, so that even a killed process
+// leaves nothing behind; elsewhere it is a hidden file of mode 0600 beside the target. It
+// gets its final permissions only on commit. Dropped without commit (or when commit fails),
+// the new file is removed. The replaced file is a new file: other hard links to the old one
+// keep the old contents.
 class ReplaceFile {
  public:
   ReplaceFile() = default;
@@ -176,16 +180,33 @@ class ReplaceFile {
   // file under a new name needs no flush for that.
   enum class Flush { Always, WhenReplacing };
 
-  bool active() const { return !tempPath_.empty(); }
+  bool active() const { return !targetPath_.empty(); }
   DosFile& file() { return file_; }
-  // Flushes to the disk (as flush says), closes and renames over the target.
+  // The named file being written, for a clean-up on a signal; empty when it is unnamed.
+  const std::string& temporaryPath() const { return tempPath_; }
+  // Flushes to the disk (as flush says), sets the final permissions, and puts the new file
+  // in place of the target in one step.
   DosError commit(Flush flush = Flush::Always);
   void abandon();
 
  private:
   friend class Dos;
+  DosError putInPlace(bool replacing);
   DosFile file_;
   std::string tempPath_, targetPath_;
+  // The final permissions: the mode bits; with setOwner, the owner and group to give it
+  // first, where the process may (when it may not, the set-user-ID and set-group-ID bits go).
+  std::uint32_t mode_ = 0600;
+  bool setOwner_ = false;
+  std::uint32_t owner_ = 0, group_ = 0;
+};
+
+// Whose permissions the new file of Dos::beginReplace takes when it replaces no file (a
+// replaced file keeps the old one's mode, owner and group, where the process may set them).
+enum class NewFileMode {
+  Default,  // 0666 less the umask, as a created file
+  Copy,     // the source's permission bits less the umask, as cp gives a new file
+  Move,     // the source's mode, owner and group where the process may set them, as mv
 };
 
 // A DOS path resolved to a Linux path.
@@ -225,6 +246,10 @@ class Dos {
   void setVersion(DosVersion version) { version_ = version; }
 
   const DriveMap& drives() const { return drives_; }
+  // Whether the working directory given at construction was there: when it was not (the
+  // directory was deleted under the shell), the current drive is the first one, at its
+  // root, and a program should not take that for where it was started.
+  bool foundWorkingDirectory() const { return foundWorkingDirectory_; }
 
   // ---- Drives and directories.
   char currentDrive() const { return current_; }
@@ -262,6 +287,11 @@ class Dos {
   // exists, 2 or 3 when the source or a directory is missing, 17 across drives. A change of
   // case only ("a.txt" to "A.TXT") is allowed.
   DosError rename(const std::string& from, const std::string& to);
+  // Renames a regular file over an existing one in one step (rename(2)), so that a failure
+  // leaves the old target as it was: 5 when the source or the target is not a regular file
+  // or the target is read-only, 2 or 3 when the source or a directory is missing, 17
+  // across drives. Only for a replace the user agreed to; rename is for everything else.
+  DosError renameReplacing(const std::string& from, const std::string& to);
   // Deletes a regular file; 5 for a read-only file, a directory or anything else.
   DosError remove(const std::string& path);
   DosError getFileTime(const std::string& path, FileTime& out);
@@ -271,8 +301,15 @@ class Dos {
   // Device and inode: two paths name the same file exactly when these are equal.
   DosError identity(const std::string& path, FileIdentity& out);
   // Begins writing a new version of path (which may exist; 5 when it is read-only or not a
-  // regular file). The new file keeps the old one's permission bits.
-  DosError beginReplace(const std::string& path, ReplaceFile& out);
+  // regular file). A replaced file's mode, owner and group pass to the new file; a new
+  // name takes its permissions as mode says, from source (required for Copy and Move).
+  DosError beginReplace(const std::string& path, ReplaceFile& out, const DosFile* source = nullptr,
+                        NewFileMode mode = NewFileMode::Default);
+  // The names in the pattern's directory that match it and the attribute mask as a find
+  // would, but that no DOS path can carry (a "\", a control byte or a line end in them), so
+  // that finds pass over them: a caller can say they were left out. 0 or 3.
+  DosError findUnnamable(const std::string& pattern, std::uint16_t attributes,
+                         std::vector<std::string>& out);
 
   // ---- The critical-error hook.
   // Installs the handler called for device failures; returns the previous one. Without a
@@ -307,6 +344,9 @@ class Dos {
   DosError openPrinter(DosFile& out);
   // Writes to the printer under the critical-error handler.
   IoResult writeToPrinter(Printer& printer, const void* data, std::size_t count);
+  // Both paths of a rename, with its errors for missing paths and two drives.
+  DosError resolveRename(const std::string& from, const std::string& to, ResolvedPath& a,
+                         ResolvedPath& b) const;
 
   DriveMap drives_;
   char current_ = 0;
@@ -316,7 +356,13 @@ class Dos {
   DosVersion version_;
   std::shared_ptr<Printer> printer_;
   DosFile standardPrinter_;  // after printer_: it goes first
+  bool foundWorkingDirectory_ = false;
   CurrentRegistration<Dos> registration_{*this};
 };
+
+// Opens /dev/null on each of the standard handles 0, 1 and 2 that is closed, before anything
+// else is opened: otherwise the next file opened would become that handle, and a program
+// would read its answers from it or write its messages into it. Call it first in main.
+void openMissingStandardHandles();
 
 }  // namespace host

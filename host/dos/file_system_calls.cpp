@@ -39,6 +39,8 @@ int names(const std::string& directory, std::vector<std::string>& out) {
   return 0;
 }
 
+std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
 class PosixFileSystemCalls final : public FileSystemCalls {
  public:
   int lookUp(const std::string& path, Links links, struct stat& out) override {
@@ -68,6 +70,14 @@ class PosixFileSystemCalls final : public FileSystemCalls {
     return result(::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK));
   }
   int changeMode(int fd, mode_t mode) override { return result(::fchmod(fd, mode)); }
+  int changeOwner(int fd, uid_t owner, gid_t group) override {
+    return result(::fchown(fd, owner, group));
+  }
+  int creationMask(mode_t& out) override {
+    out = ::umask(077);
+    ::umask(out);
+    return 0;
+  }
   int close(int fd) override { return result(::close(fd)); }
   int syncDirectory(const std::string& path) override {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -82,6 +92,23 @@ class PosixFileSystemCalls final : public FileSystemCalls {
     if (fd < 0) return errno;
     out = fd;
     return 0;
+  }
+  int createUnnamed(const std::string& path, int flags, mode_t mode, int& out) override {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(directory.c_str(), flags | O_TMPFILE, mode);
+    if (fd < 0) return errno;
+    // The file is named later through /proc; without it, it never could be.
+    if (::access(procPath(fd).c_str(), F_OK) != 0) {
+      ::close(fd);
+      return EOPNOTSUPP;
+    }
+    out = fd;
+    return 0;
+  }
+  int linkUnnamed(int fd, const std::string& to) override {
+    return result(
+        ::linkat(AT_FDCWD, procPath(fd).c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW));
   }
   int read(int fd, void* buffer, std::size_t count, std::size_t& out) override {
     return bytesMoved([&] { return ::read(fd, buffer, count); }, out);

@@ -38,6 +38,10 @@ class FileSystemCalls {
   // Clears O_NONBLOCK (a file is opened non-blocking only so that a FIFO cannot hang it).
   virtual int makeBlocking(int fd) = 0;
   virtual int changeMode(int fd, mode_t mode) = 0;
+  // fchown: EPERM where the process may not give the file that owner or group.
+  virtual int changeOwner(int fd, uid_t owner, gid_t group) = 0;
+  // The process's umask (read by setting it and putting it back: call it single-threaded).
+  virtual int creationMask(mode_t& out) = 0;
   virtual int close(int fd) = 0;
   // Flushes a directory's entries to the disk (after a rename into it).
   virtual int syncDirectory(const std::string& path) = 0;
@@ -45,6 +49,14 @@ class FileSystemCalls {
   // ---- Operations.
   // Opening an existing file, or with O_CREAT creating one; out: the descriptor.
   virtual int open(const std::string& path, int flags, mode_t mode, int& out) = 0;
+  // An unnamed regular file (O_TMPFILE) on the file system and in the directory of path,
+  // which linkUnnamed can later give that name; it vanishes with its last descriptor, so a
+  // process killed while writing it leaves nothing behind. EOPNOTSUPP, EISDIR, EINVAL or
+  // ENOSYS where the file system or the kernel has no unnamed files, or where the file could
+  // not be named afterwards (no /proc). It counts as a creation of path.
+  virtual int createUnnamed(const std::string& path, int flags, mode_t mode, int& out) = 0;
+  // Gives the unnamed file of fd the name to in its directory, never replacing (EEXIST).
+  virtual int linkUnnamed(int fd, const std::string& to) = 0;
   // One read(2): out is the bytes read, 0 at the end of the file.
   virtual int read(int fd, void* buffer, std::size_t count, std::size_t& out) = 0;
   // One write(2): out is the bytes written, which may be fewer than count.
@@ -53,6 +65,7 @@ class FileSystemCalls {
   // renameat2 with RENAME_NOREPLACE: EINVAL, ENOSYS or EOPNOTSUPP where the file system or
   // the kernel cannot do it.
   virtual int renameNoReplace(const std::string& from, const std::string& to) = 0;
+  // rename(2): replaces an existing target in one step.
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int link(const std::string& from, const std::string& to) = 0;
   virtual int unlink(const std::string& path) = 0;

@@ -44,7 +44,7 @@ extern "C" void removeAndExit(int sig, siginfo_t* info, void* context) {
   for (int s = 0; s < kSlots; ++s) {
     if (gArmed[s] == 0) continue;
     std::atomic_signal_fence(std::memory_order_acquire);
-    ::unlink(gPaths[s]);
+    if (gPaths[s][0] != '\0') ::unlink(gPaths[s]);
     any = true;
   }
   if (!any) {
@@ -113,8 +113,10 @@ void uninstallWhenIdle() {
 
 }  // namespace
 
-int removeOnSignal(const std::string& hostPath) {
-  if (hostPath.empty() || hostPath.size() >= kPathBytes) return -1;
+namespace {
+
+// The first free slot armed with the path (empty: nothing to remove); -1 when none is free.
+int arm(const std::string& hostPath) {
   for (int k = 0; k < kSlots; ++k) {
     if (gArmed[k] != 0) continue;
     std::memcpy(gPaths[k], hostPath.c_str(), hostPath.size() + 1);
@@ -125,6 +127,15 @@ int removeOnSignal(const std::string& hostPath) {
   }
   return -1;
 }
+
+}  // namespace
+
+int removeOnSignal(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath.size() >= kPathBytes) return -1;
+  return arm(hostPath);
+}
+
+int endOnSignal() { return arm({}); }
 
 void forgetOnSignal(int slot) {
   if (slot < 0 || slot >= kSlots || gArmed[slot] == 0) return;

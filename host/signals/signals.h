@@ -19,6 +19,10 @@ inline constexpr int kInterruptedExitCode = 130;
 // (too long, or every slot is in use); the file is then simply not removed on a signal.
 int removeOnSignal(const std::string& hostPath);
 
+// Arms the same ending with nothing to remove: for a copy into an unnamed file, which
+// vanishes by itself. Returns its slot (forgotten as a path's is), or -1 when none is free.
+int endOnSignal();
+
 // Forgets the path of a slot (-1 and a slot not in use are ignored). Call it once the file is
 // renamed into place or removed.
 void forgetOnSignal(int slot);

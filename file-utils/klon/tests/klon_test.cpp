@@ -1,6 +1,7 @@
 #include "file-utils/klon/klon.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -327,6 +328,33 @@ TEST_F(Klon, WildcardCopies) {
   EXPECT_EQ(read("c/SRC/B.BAK"), "bravo!");
   EXPECT_EQ(read("c/SRC/MIXED.BAK"), "lower case");
   EXPECT_EQ(command(), "COPY C:\\SRC\\*.TXT C:\\SRC\\*.BAK");
+}
+
+// A new file takes the source's permission bits less the umask, as cp gives them; a replaced
+// file keeps its own.
+TEST_F(Klon, PermissionsAsCpGivesThem) {
+  fs::permissions(at("c/SRC/A.TXT"), fs::perms::all);
+  write("e/B.TXT", "old b");
+  const fs::perms kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+  fs::permissions(at("e/B.TXT"), kept);
+  fs::permissions(at("c/SRC/B.TXT"), fs::perms::owner_read | fs::perms::owner_write);
+  const mode_t old = ::umask(027);
+  EXPECT_EQ(klon({"*.TXT", "E:\\"}, "Y\r"), 0);
+  ::umask(old);
+  // 0777 & ~027 = 0750
+  EXPECT_EQ(fs::status(at("e/A.TXT")).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_EQ(read("e/B.TXT"), "bravo!");
+  EXPECT_EQ(fs::status(at("e/B.TXT")).permissions() & fs::perms::all, kept);
+}
+
+// Names DOS cannot write are no silent success: one line each, and not counted.
+TEST_F(Klon, NamesDosCannotWriteAreReported) {
+  write("c/SRC/tab\tname.TXT", "t");
+  EXPECT_EQ(klon({"*.TXT", "E:\\"}), 0);
+  EXPECT_NE(lineWith("Cannot copy ").find("Cannot copy tab?name.TXT"), std::string::npos);
+  EXPECT_NE(lineWith("file(s) copied").find("2 file(s) copied"), std::string::npos);
+  EXPECT_EQ(entries("e"), (std::vector<std::string>{"A.TXT", "B.TXT"}));
 }
 
 TEST_F(Klon, APlainSourceToAWildcardNameTakesTheDosName) {

@@ -1,6 +1,7 @@
 #include "file-utils/trax1/trax1.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -76,6 +77,12 @@ class Trax1 : public DriveTest {
     if (at == std::string::npos) return {};
     const std::size_t mark = line.rfind('{', at);
     return mark == std::string::npos ? std::string("{07}") : line.substr(mark, 4);
+  }
+  // How often the overwrite question was asked.
+  int questionsAsked() const {
+    int questions = 0;
+    for (const std::string& l : lines) questions += l.find("Overwrite ?") != std::string::npos;
+    return questions;
   }
   std::string all() const {
     std::string s;
@@ -284,9 +291,7 @@ TEST_F(Trax1, WildcardRenameWithOneAnswerForAll) {
   EXPECT_EQ(readFile(onC("DBFILE/B.BAK")), "new b");
   EXPECT_FALSE(fs::exists(onC("A.TXT")));
   EXPECT_FALSE(fs::exists(onC("B.TXT")));
-  int questions = 0;
-  for (const std::string& l : lines) questions += l.find("Overwrite ?") != std::string::npos;
-  EXPECT_EQ(questions, 1) << all();
+  EXPECT_EQ(questionsAsked(), 1) << all();
   EXPECT_TRUE(shows("C:\\B.TXT MOVED TO C:\\DBFILE\\B.BAK"));
   EXPECT_TRUE(shows("2 file(s) MOVED"));
 }
@@ -446,6 +451,139 @@ TEST_F(Trax1, ACancelledMenuEndsWithoutTotals) {
   EXPECT_FALSE(shows("file(s) MOVED"));
   EXPECT_TRUE(shows("TRAX1  version"));
   EXPECT_TRUE(fs::exists(onC("A.TXT")));
+}
+
+// Sources whose names differ only in case all map to one destination name on D:, where the
+// name is found without regard to case: the second and third are asked about even after A,
+// since their target is a file this run moved there and whose source is gone.
+TEST_F(Trax1, AcrossDrivesNoFileReplacesAnotherUnasked) {
+  makeFile(onC("REPORT.TXT"), "upper");
+  makeFile(onC("Report.txt"), "mixed");
+  makeFile(onC("report.txt"), "lower");
+  makeFile(onD("OLD.TXT"), "old on d");
+  makeFile(onC("OLD.TXT"), "new for d");
+  // OLD.TXT (first in byte order): A; then Report.txt, report.txt: N, N.
+  EXPECT_EQ(run({"C:\\*.TXT", "D:\\"}, "A\rN\rN\r"), 0);
+  EXPECT_EQ(readFile(onD("OLD.TXT")), "new for d") << all();
+  EXPECT_EQ(readFile(onD("REPORT.TXT")), "upper");
+  EXPECT_EQ(readFile(onC("Report.txt")), "mixed");
+  EXPECT_EQ(readFile(onC("report.txt")), "lower");
+  EXPECT_EQ(questionsAsked(), 3) << all();
+  EXPECT_TRUE(shows("Duplicate file Report.txt in directory D:\\"));
+  EXPECT_TRUE(shows("2 file(s) MOVED"));
+}
+
+TEST_F(Trax1, AcrossDrivesTheOverwriteQuestionDecides) {
+  struct Case {
+    std::string keys;
+    std::string source, target;  // contents afterwards ("" gone)
+    std::string shown;
+  } cases[] = {
+      {"N\r", "new", "old", "0 file(s) MOVED"},
+      {"Y\r", "", "new", "1 file(s) MOVED"},
+      {"C\r", "new", "old", "*****aborted*****"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    makeFile(onC("A.TXT"), "new");
+    makeFile(onD("A.TXT"), "old");
+    EXPECT_EQ(run({"C:\\A.TXT", "D:\\"}, c.keys), 0);
+    EXPECT_TRUE(shows("Duplicate file A.TXT in directory D:\\")) << all();
+    EXPECT_TRUE(shows(c.shown)) << all();
+    EXPECT_EQ(fs::exists(onC("A.TXT")) ? readFile(onC("A.TXT")) : "", c.source);
+    EXPECT_EQ(readFile(onD("A.TXT")), c.target);
+  }
+  // A read-only target is kept, and so is the source.
+  makeFile(onC("A.TXT"), "new");
+  fs::permissions(onD("A.TXT"), fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_EQ(run({"C:\\A.TXT", "D:\\"}, "Y\r"), 0);
+  EXPECT_TRUE(shows("Cannot move A.TXT")) << all();
+  EXPECT_EQ(readFile(onC("A.TXT")), "new");
+  EXPECT_EQ(readFile(onD("A.TXT")), "old");
+}
+
+// On one drive the same holds for renames: a file moved there in this run is asked about.
+TEST_F(Trax1, OnOneDriveAFileThisRunMovedIsAskedAboutAfterA) {
+  makeFile(onC("A.TXT"), "new a");
+  makeFile(onC("B.TXT"), "new b");
+  makeFile(onC("DBFILE/A.BAK"), "old a");
+  // *.TXT to the single pattern X.BAK maps nothing; the plain mapping below sends both to
+  // one name: A.TXT to DBFILE\A.BAK (asked: A), then a.txt to the same name (asked again).
+  makeFile(onC("a.txt"), "lower a");
+  EXPECT_EQ(run({"C:\\*.TXT", "DB\\*.BAK"}, "A\rN\r"), 0);
+  EXPECT_EQ(readFile(onC("DBFILE/A.BAK")), "new a") << all();
+  EXPECT_EQ(readFile(onC("a.txt")), "lower a");
+  EXPECT_EQ(readFile(onC("DBFILE/B.BAK")), "new b");
+  EXPECT_EQ(questionsAsked(), 2) << all();
+}
+
+// Y on one drive replaces in one step: when that fails, the old target and the source stay.
+TEST_F(Trax1, AFailedReplacingRenameKeepsBothFiles) {
+  makeFile(onC("A.TXT"), "new");
+  makeFile(onC("DBFILE/A.TXT"), "old");
+  faults.push_back({host::FaultOp::Rename, "A.TXT", EIO, -1});
+  EXPECT_EQ(run({"C:\\A.TXT", "DB\\"}, "Y\r"), 0);
+  EXPECT_TRUE(shows("Unable to move file C:\\A.TXT to directory C:\\DBFILE\\A.TXT")) << all();
+  EXPECT_EQ(readFile(onC("A.TXT")), "new");
+  EXPECT_EQ(readFile(onC("DBFILE/A.TXT")), "old");
+}
+
+// DATA and Data are two directories: moving between them is no move onto itself.
+TEST_F(Trax1, DirectoriesDifferingInCaseAreTwo) {
+  makeFile(onC("DATA/A.TXT"), "from upper");
+  fs::create_directories(onC("Data"));
+  EXPECT_EQ(run({"DA\\A.TXT", "DA\\"}, "AB"), 0);
+  EXPECT_FALSE(shows("post 1")) << all();
+  EXPECT_EQ(readFile(onC("Data/A.TXT")), "from upper");
+  EXPECT_FALSE(fs::exists(onC("DATA/A.TXT")));
+  EXPECT_TRUE(shows("1 file(s) MOVED"));
+}
+
+// A move to another drive keeps the mode, whatever the umask, as mv does.
+TEST_F(Trax1, AMoveAcrossDrivesKeepsTheMode) {
+  makeFile(onC("RUN.SH"), "#!/bin/sh");
+  fs::permissions(onC("RUN.SH"), fs::perms::owner_all | fs::perms::group_all |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  const mode_t old = ::umask(077);
+  EXPECT_EQ(run({"C:\\RUN.SH", "D:\\"}), 0);
+  ::umask(old);
+  EXPECT_EQ(fs::status(onD("RUN.SH")).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                fs::perms::others_exec)
+      << all();
+}
+
+// Names DOS cannot write are no silent success: one line each, and not counted.
+TEST_F(Trax1, NamesDosCannotWriteAreReported) {
+  makeFile(onC("GOOD.TXT"), "g");
+  makeFile(onC("line\nbreak.txt"), "l");
+  makeFile(onC("back\\slash.txt"), "b");
+  EXPECT_EQ(run({"C:\\*.TXT", "D:\\"}), 0);
+  EXPECT_TRUE(shows("Cannot move back\\slash.txt")) << all();
+  EXPECT_TRUE(shows("Cannot move line?break.txt"));
+  EXPECT_EQ(colourOf("Cannot move line"), "{CF}");
+  EXPECT_TRUE(shows("1 file(s) MOVED"));
+  EXPECT_TRUE(fs::exists(onC("line\nbreak.txt")));
+  EXPECT_EQ(readFile(onD("GOOD.TXT")), "g");
+}
+
+TEST_F(Trax1, ALoneDotIsNoFileName) {
+  EXPECT_EQ(run({".", "D:\\"}), 0);
+  EXPECT_TRUE(shows("input error.....filename not specified")) << all();
+}
+
+// The FROM notice is centred, the TO notice starts the line.
+TEST_F(Trax1, OnlyTheFromNoticeIsCentred) {
+  makeFile(onC("A.TXT"), "a");
+  EXPECT_EQ(run({"C:\\A.TXT", "D:\\"}), 0);
+  const std::string to = "REZA TO: searching disk subdirectories.....";
+  bool sawTo = false, sawFrom = false;
+  for (const std::string& l : lines) {
+    if (l.find(to) != std::string::npos) sawTo = l.rfind(to, 0) == 0;
+    if (l.find("REZA FROM") != std::string::npos) sawFrom = l.rfind(" ", 0) == 0;
+  }
+  EXPECT_TRUE(sawTo) << all();
+  EXPECT_TRUE(sawFrom) << all();
 }
 
 }  // namespace

@@ -70,6 +70,18 @@ int FaultCalls::open(const std::string& path, int flags, mode_t mode, int& out) 
   return error;
 }
 
+int FaultCalls::createUnnamed(const std::string& path, int flags, mode_t mode, int& out) {
+  if (const int error = take(FaultOp::Create, path)) return error;
+  const int error = inner_.createUnnamed(path, flags, mode, out);
+  if (error == 0) paths_[out] = path;
+  return error;
+}
+
+int FaultCalls::linkUnnamed(int fd, const std::string& to) {
+  if (const int error = take(FaultOp::Rename, to, pathOf(fd))) return error;
+  return inner_.linkUnnamed(fd, to);
+}
+
 int FaultCalls::read(int fd, void* buffer, std::size_t count, std::size_t& out) {
   if (const int error = take(FaultOp::Read, pathOf(fd))) return error;
   return inner_.read(fd, buffer, count, out);

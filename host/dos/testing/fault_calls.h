@@ -9,7 +9,8 @@
 // A rule fails an operation of its kind on a Linux path containing pathContains with errno
 // value error, the next `times` times (negative: every time). Any matches every kind but
 // CopyRange. A Create rule meets the file a replacement writes beside its target (whose name
-// holds the target's). A Write rule lets writes through until the file holds afterBytes
+// holds the target's; an unnamed file is known by its target's path, and a Rename rule meets
+// the link that names it, which puts it in place as a rename would). A Write rule lets writes through until the file holds afterBytes
 // bytes (the write that crosses the mark is cut short there) and fails the writes after
 // that. The in-kernel copy (DosFile::copyTo) meets the source's Read rules and the
 // destination's Write rules as reads and writes do: it stops at a Write rule's mark, and
@@ -73,10 +74,16 @@ class FaultCalls final : public FileSystemCalls {
   }
   int makeBlocking(int fd) override { return inner_.makeBlocking(fd); }
   int changeMode(int fd, mode_t mode) override { return inner_.changeMode(fd, mode); }
+  int changeOwner(int fd, uid_t owner, gid_t group) override {
+    return inner_.changeOwner(fd, owner, group);
+  }
+  int creationMask(mode_t& out) override { return inner_.creationMask(out); }
   int close(int fd) override;
   int syncDirectory(const std::string& path) override { return inner_.syncDirectory(path); }
 
   int open(const std::string& path, int flags, mode_t mode, int& out) override;
+  int createUnnamed(const std::string& path, int flags, mode_t mode, int& out) override;
+  int linkUnnamed(int fd, const std::string& to) override;
   int read(int fd, void* buffer, std::size_t count, std::size_t& out) override;
   int write(int fd, const void* data, std::size_t count, std::size_t& out) override;
   int sync(int fd) override;

@@ -603,7 +603,9 @@ TEST_F(DosTree, SafeReplaceCommitsAndCleansUp) {
     ReplaceFile dropped;
     ASSERT_EQ(dos.beginReplace("C:\\OUT.TXT", dropped), de::kNone);
     ASSERT_EQ(dropped.file().write("half", 4).error, de::kNone);
-    EXPECT_EQ(listing("c").size(), 2u);
+    // The half-written file has no name at all, so nothing of it can be left behind.
+    EXPECT_EQ(listing("c"), (std::vector<std::string>{"OUT.TXT"}));
+    EXPECT_EQ(dropped.temporaryPath(), "");
   }
   EXPECT_EQ(listing("c"), (std::vector<std::string>{"OUT.TXT"}));
 
@@ -621,6 +623,233 @@ TEST_F(DosTree, SafeReplaceCommitsAndCleansUp) {
   EXPECT_EQ(rf.commit(), de::kNone);
   EXPECT_EQ(get("c/fresh.txt"), "f");
   EXPECT_EQ(dos.beginReplace("C:\\nodir\\x", rf), de::kPathNotFound);
+}
+
+// Where the file system has no unnamed files, the new file is a hidden name only its owner
+// can read until it is complete.
+TEST_F(DosTree, SafeReplaceWithoutUnnamedFilesUsesAPrivateName) {
+  for (const int unsupported : {EOPNOTSUPP, EISDIR, EINVAL}) {
+    SCOPED_TRACE(unsupported);
+    put("c/OUT.TXT", "old data");
+    ::chmod(at("c/OUT.TXT").c_str(), 0644);
+    Dos& dos = start();
+    faults_.inject({FaultOp::Create, "OUT.TXT", unsupported, 1});  // the unnamed file only
+    ReplaceFile rf;
+    ASSERT_EQ(dos.beginReplace("C:\\OUT.TXT", rf), de::kNone);
+    ASSERT_EQ(rf.file().write("new", 3).error, de::kNone);
+    ASSERT_EQ(listing("c").size(), 2u);
+    ASSERT_FALSE(rf.temporaryPath().empty());
+    struct stat st {};
+    ASSERT_EQ(::stat(rf.temporaryPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(rf.commit(), de::kNone);
+    EXPECT_EQ(get("c/OUT.TXT"), "new");
+    ASSERT_EQ(::stat(at("c/OUT.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(listing("c"), (std::vector<std::string>{"OUT.TXT"}));
+  }
+}
+
+// The /proc path of the process's unnamed file in dir (the kernel shows it as "dir/#inode
+// (deleted)"); empty when there is none.
+std::string unnamedFileIn(const std::string& dir) {
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::string target = fs::read_symlink(e.path(), ec).string();
+    if (!ec && target.rfind(dir + "/#", 0) == 0) return e.path().string();
+  }
+  return {};
+}
+
+// The umask for the length of a test.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+// A new file takes the source's bits less the umask (as cp), or all of its mode (as mv); a
+// replaced file keeps the old one's mode; none is readable by others while it is written.
+TEST_F(DosTree, SafeReplacePermissionsAsCpAndMvGiveThem) {
+  const ScopedUmask mask(027);
+  const struct {
+    const char* what;
+    const char* target;  // in c/; "OLD.TXT" exists with mode 0604
+    NewFileMode mode;
+    mode_t expected;
+  } cases[] = {
+      // 0777 & ~027 = 0750
+      {"copy to a new name", "NEW1.TXT", NewFileMode::Copy, 0750},
+      // the mode as it is, umask or not
+      {"move to a new name", "NEW2.TXT", NewFileMode::Move, 0777},
+      // 0666 & ~027 = 0640
+      {"a created file", "NEW3.TXT", NewFileMode::Default, 0640},
+      {"copy over a file", "OLD.TXT", NewFileMode::Copy, 0604},
+      {"move over a file", "OLD.TXT", NewFileMode::Move, 0604},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("d/SRC.TXT", "source");
+    ::chmod(at("d/SRC.TXT").c_str(), 0777);
+    put("c/OLD.TXT", "old");
+    ::chmod(at("c/OLD.TXT").c_str(), 0604);
+    Dos& dos = start();
+    DosFile source;
+    ASSERT_EQ(dos.open("D:\\SRC.TXT", Dos::OpenMode::Read, source), de::kNone);
+    const std::vector<std::string> before = listing("c");
+    ReplaceFile rf;
+    ASSERT_EQ(dos.beginReplace(std::string("C:\\") + c.target, rf, &source, c.mode), de::kNone);
+    ASSERT_EQ(rf.file().write("new", 3).error, de::kNone);
+    // Until it is complete, the new file is no name anyone could open.
+    EXPECT_EQ(listing("c"), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(unnamedFileIn(at("c")).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(rf.commit(), de::kNone);
+    ASSERT_EQ(::stat(at(std::string("c/") + c.target).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected);
+    EXPECT_EQ(get(std::string("c/") + c.target), "new");
+  }
+}
+
+// As root, a move hands the new file its source's owner and group, and a replace the old
+// file's; a copy's new file is the process's own, as cp makes it.
+TEST_F(DosTree, SafeReplaceOwnersAsCpAndMvGiveThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving files away needs root";
+  const uid_t other = 65534;
+  const gid_t otherGroup = 65534;
+  const struct {
+    const char* what;
+    const char* target;
+    NewFileMode mode;
+    uid_t owner;
+  } cases[] = {
+      {"move", "NEW1.TXT", NewFileMode::Move, other},
+      {"copy", "NEW2.TXT", NewFileMode::Copy, 0},
+      {"replace", "OLD.TXT", NewFileMode::Copy, other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("d/SRC.TXT", "source");
+    ASSERT_EQ(::chmod(at("d/SRC.TXT").c_str(), 06755), 0);
+    ASSERT_EQ(::chown(at("d/SRC.TXT").c_str(), other, otherGroup), 0);
+    ASSERT_EQ(::chmod(at("d/SRC.TXT").c_str(), 06755), 0);  // chown cleared the set-ID bits
+    put("c/OLD.TXT", "old");
+    ASSERT_EQ(::chown(at("c/OLD.TXT").c_str(), other, otherGroup), 0);
+    Dos& dos = start();
+    DosFile source;
+    ASSERT_EQ(dos.open("D:\\SRC.TXT", Dos::OpenMode::Read, source), de::kNone);
+    ReplaceFile rf;
+    ASSERT_EQ(dos.beginReplace(std::string("C:\\") + c.target, rf, &source, c.mode), de::kNone);
+    ASSERT_EQ(rf.file().write("new", 3).error, de::kNone);
+    EXPECT_EQ(rf.commit(), de::kNone);
+    struct stat st {};
+    ASSERT_EQ(::stat(at(std::string("c/") + c.target).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, c.owner);
+    if (c.mode == NewFileMode::Move) {
+      EXPECT_EQ(st.st_mode & 07777, 06755u);  // as mv keeps it
+    }
+    if (c.owner == 0) {
+      EXPECT_EQ(st.st_mode & 06000, 0u);  // no set-ID bits on a copy
+    }
+  }
+}
+
+// A replaced file is a new file: another hard link to the old one keeps the old contents.
+TEST_F(DosTree, SafeReplaceLeavesHardLinksToTheOldFile) {
+  put("c/OUT.TXT", "old data");
+  ASSERT_EQ(::link(at("c/OUT.TXT").c_str(), at("c/LINK.TXT").c_str()), 0);
+  Dos& dos = start();
+  ReplaceFile rf;
+  ASSERT_EQ(dos.beginReplace("C:\\OUT.TXT", rf), de::kNone);
+  ASSERT_EQ(rf.file().write("new", 3).error, de::kNone);
+  EXPECT_EQ(rf.commit(), de::kNone);
+  EXPECT_EQ(get("c/OUT.TXT"), "new");
+  EXPECT_EQ(get("c/LINK.TXT"), "old data");
+  EXPECT_EQ(listing("c"), (std::vector<std::string>{"LINK.TXT", "OUT.TXT"}));
+}
+
+TEST_F(DosTree, RenameReplacingIsOneStep) {
+  const struct {
+    const char* what;
+    std::vector<Fault> faults;
+    mode_t targetMode;
+    DosError error;
+    const char* target;  // the contents of c/B.TXT afterwards
+  } cases[] = {
+      {"replaces", {}, 0644, de::kNone, "from a"},
+      {"a read-only target", {}, 0444, de::kAccessDenied, "old b"},
+      {"a failed rename",
+       {{FaultOp::Rename, "A.TXT", EIO, -1}},
+       0644,
+       de::kGeneralFailure,
+       "old b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("c/A.TXT", "from a");
+    put("c/B.TXT", "old b");
+    ::chmod(at("c/B.TXT").c_str(), c.targetMode);
+    Dos& dos = start();
+    for (const Fault& f : c.faults) faults_.inject(f);
+    EXPECT_EQ(dos.renameReplacing("C:\\A.TXT", "C:\\b.txt"), c.error);
+    EXPECT_EQ(get("c/B.TXT"), c.target);
+    EXPECT_EQ(exists("c/A.TXT"), c.error != de::kNone);
+  }
+  Dos& dos = start();
+  EXPECT_EQ(dos.renameReplacing("C:\\NONE.TXT", "C:\\B.TXT"), de::kFileNotFound);
+  EXPECT_EQ(dos.renameReplacing("C:\\B.TXT", "D:\\B.TXT"), de::kNotSameDevice);
+  EXPECT_EQ(dos.renameReplacing("C:\\B.TXT", "C:\\NODIR\\B.TXT"), de::kPathNotFound);
+  dir("c/Sub");
+  EXPECT_EQ(dos.renameReplacing("C:\\B.TXT", "C:\\Sub"), de::kAccessDenied);
+  EXPECT_EQ(get("c/B.TXT"), "old b");
+}
+
+TEST_F(DosTree, FindUnnamableListsWhatFindsPassOver) {
+  put("c/ok.txt", "");
+  put("c/back\\slash.txt", "");
+  put("c/line\nend.txt", "");
+  put("c/bell\a.doc", "");
+  dir("c/dir\\name.txt");
+  Dos& dos = start();
+  std::vector<std::string> names;
+  EXPECT_EQ(dos.findUnnamable("C:\\*.TXT", kAttrArchive, names), de::kNone);
+  EXPECT_EQ(names, (std::vector<std::string>{"back\\slash.txt", "line\nend.txt"}));
+  EXPECT_EQ(dos.findUnnamable("C:\\*.*", kAttrArchive | kAttrDirectory, names), de::kNone);
+  EXPECT_EQ(names.size(), 4u);
+  EXPECT_EQ(dos.findUnnamable("C:\\NODIR\\*.*", kAttrArchive, names), de::kPathNotFound);
+  EXPECT_EQ(found("C:\\*.TXT", kAttrArchive), (std::vector<std::string>{"ok.txt"}));
+}
+
+TEST_F(DosTree, AWorkingDirectoryThatIsGoneIsReported) {
+  dir("c/gone");
+  EXPECT_TRUE(start("c/gone").foundWorkingDirectory());
+  fs::remove(at("c/gone"));
+  EXPECT_FALSE(start("c/gone").foundWorkingDirectory());
+}
+
+// A closed standard handle gets /dev/null before anything else can take its number.
+TEST(StandardHandles, ClosedOnesAreOpenedOnDevNull) {
+  for (const int closed : {0, 1, 2}) {
+    SCOPED_TRACE(closed);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(closed);
+      openMissingStandardHandles();
+      struct stat handle {
+      }, null{};
+      if (::fstat(closed, &handle) != 0 || ::stat("/dev/null", &null) != 0) ::_exit(1);
+      ::_exit(handle.st_rdev == null.st_rdev && S_ISCHR(handle.st_mode) ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 // ---- Identity.
