@@ -300,7 +300,7 @@ class NotedStatusLine : public StatusLine {
 
 class NotedMenuBar : public MenuBar {
  public:
-  NotedMenuBar() : MenuBar(0, 0, 640, 30, 3) {}
+  NotedMenuBar() : MenuBar(Rect(0, 0, 640, 30), nullptr, 3, {5, 8, 0, 1, 2, 15, 1}) {}
   ~NotedMenuBar() override { gGone->push_back("menu bar"); }
 };
 

@@ -82,21 +82,12 @@ class ButtonTest : public DesktopTest {
     posted.clear();
     postedInfo.clear();
     play(steps);
-    int idle = 0;
-    while (idle < 8) {
-      Event e;
-      app->getEvent(e);
-      if (e.what == kEventCommand) {
-        posted.push_back(e.code);
-        postedInfo.push_back(e.infoPointer);
-        continue;
-      }
-      if (e.what == kEventNone)
-        idle = h.script().finished() && queue.waiting() == 0 ? idle + 1 : 0;
-      else
-        idle = 0;
-      app->handleEvent(e);
-    }
+    runUntilIdle(*app, [this](const Event& e) {
+      if (e.what != kEventCommand) return false;
+      posted.push_back(e.code);
+      postedInfo.push_back(e.infoPointer);
+      return true;
+    });
     return posted;
   }
 

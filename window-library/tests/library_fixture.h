@@ -44,6 +44,24 @@ class LibraryDriversTest : public ::testing::Test {
         "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + steps;
     ASSERT_TRUE(h.script().parse(timed, &error)) << error;
   }
+
+  // Runs the application's event loop until the script is used up and the queue has stayed
+  // empty for 8 rounds. Each event goes to `take` first; what it keeps (returns true for)
+  // is not handed to the application.
+  template <class Take>
+  void runUntilIdle(Application& app, Take take) {
+    int idle = 0;
+    while (idle < 8) {
+      Event e;
+      app.getEvent(e);
+      if (take(e)) continue;
+      if (e.what == kEventNone)
+        idle = h.script().finished() && queue.waiting() == 0 ? idle + 1 : 0;
+      else
+        idle = 0;
+      app.handleEvent(e);
+    }
+  }
 };
 
 // The same in video mode 18, with the input hooks installed.
