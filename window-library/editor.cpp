@@ -362,12 +362,15 @@ bool Editor::handleKey(KeyCode key) {
     offsetFromLineAndColumn();
   else
     locateCursor();
-  if ((state & kStateVisible) && readyToDraw()) {
-    for (std::size_t line = 0; line < changed.size(); ++line)
-      if (changed[line] != 0) drawLine(static_cast<int>(line));
-  }
+  drawChangedLines();
   if (wasShown) showCursor();
   return handled;
+}
+
+void Editor::drawChangedLines() {
+  if (!(state & kStateVisible) || !readyToDraw()) return;
+  for (std::size_t line = 0; line < changed.size(); ++line)
+    if (changed[line] != 0) drawLine(static_cast<int>(line));
 }
 
 void Editor::blink() {

@@ -116,6 +116,8 @@ class Editor : public View {
   void drawAllLines();
   // Whether draw() has a text to show: valid, and the text fits.
   bool readyToDraw();
+  // Redraws the lines marked changed, when the editor is shown.
+  void drawChangedLines();
   // Removes the cursor line (Ctrl-Y; a cleared editor's first key) and reflows.
   void removeCursorLine();
 

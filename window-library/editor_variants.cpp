@@ -88,10 +88,7 @@ bool ClearedEditor::clearOnType(KeyCode key) {
     removeCursorLine();
     locateCursor();
     // The key's own redraw covers only what typing changes; the emptied lines go now.
-    if ((state & kStateVisible) && readyToDraw()) {
-      for (std::size_t line = 0; line < changed.size(); ++line)
-        if (changed[line] != 0) drawLine(static_cast<int>(line));
-    }
+    drawChangedLines();
     if (wasShown) showCursor();
   }
   armed = 0;

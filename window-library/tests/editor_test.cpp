@@ -59,16 +59,6 @@ class EditorTest : public DesktopTest {
     return std::make_unique<Editor>(Rect(0, 0, width, 16 * lines + 4), kEditorColour, kColours,
                                     lines, length, '\x01', 0, 9);
   }
-  // Runs the event loop until the script is used up and nothing is left to do.
-  void drain() {
-    for (int idle = 0, guard = 0; idle < 8 && guard < 2000; ++guard) {
-      Event ev;
-      app->getEvent(ev);
-      const bool done = h.script().finished() && queue.waiting() == 0;
-      idle = ev.what == kEventNone && done ? idle + 1 : 0;
-      app->handleEvent(ev);
-    }
-  }
   static std::vector<std::string> layout(const Editor& e) {
     std::vector<std::string> out;
     (void)e.getLines(out);
@@ -486,7 +476,7 @@ TEST_F(ShownEditorTest, TypedTextAppearsOnTheScreen) {
   Editor* e = show(0);
   e->redraw();
   play("type hello\nkey Enter\ntype you");
-  drain();
+  runUntilIdle();
   e->hideCursor();
   EXPECT_EQ(e->text, "hello\ryou");
   const Point s = e->toScreen(Point(2, 0));
@@ -544,7 +534,7 @@ TEST_F(ShownEditorTest, AClickPlacesTheCursor) {
     SCOPED_TRACE(c.name);
     const Point p = e->toScreen(Point(c.x, c.y));
     play("click left " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 2");
-    drain();
+    runUntilIdle();
     EXPECT_EQ(e->cursorLine, c.line);
     EXPECT_EQ(e->cursorColumn, c.column);
   }

@@ -52,13 +52,7 @@ class ClearedEditorTest : public DesktopTest {
 
   void run(const std::string& steps) {
     play(steps);
-    for (int idle = 0, guard = 0; idle < 8 && guard < 2000; ++guard) {
-      Event ev;
-      app->getEvent(ev);
-      const bool done = h.script().finished() && queue.waiting() == 0;
-      idle = ev.what == kEventNone && done ? idle + 1 : 0;
-      app->handleEvent(ev);
-    }
+    runUntilIdle();
   }
 
   // "click left x y" at a column of the field's line 0 (8 pixels a column from its left).

@@ -91,6 +91,18 @@ class DesktopTest : public LibraryTest {
   void SetUp() override { openDesktop(7); }
   void TearDown() override { app.reset(); }
 
+  // Runs the event loop until the script is used up and nothing is left to do; bounded, so
+  // a regression fails instead of hanging.
+  void runUntilIdle() {
+    for (int idle = 0, guard = 0; idle < 8 && guard < 2000; ++guard) {
+      Event event;
+      app->getEvent(event);
+      const bool done = h.script().finished() && queue.waiting() == 0;
+      idle = event.what == kEventNone && done ? idle + 1 : 0;
+      app->handleEvent(event);
+    }
+  }
+
   void openDesktop(int colour) {
     LibraryTest::SetUp();
     app = std::make_unique<TestApplication>();
