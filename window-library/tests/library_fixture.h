@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 
 #include "host/core/host.h"
 #include "host/core/script.h"
+#include "host/fonts/fonts.h"
 #include "host/testing/temporary_directory.h"
 #include "window-library/application.h"
 #include "window-library/event.h"
@@ -22,11 +25,38 @@
 
 namespace winlib {
 
-// An application without help texts.
+// An application without help texts. idleProbe, when set, runs on every empty event, so a
+// test can look at a modal box while it runs.
 class TestApplication : public Application {
  public:
+  std::function<void()> idleProbe;
   std::string defaultHelpText() override { return {}; }
+  void onIdle() override {
+    if (idleProbe) idleProbe();
+    Application::onIdle();
+  }
 };
+
+// Reads `count` characters of one colour off page 0, cells 8 pixels apart from (x, top).
+inline std::string readText(host::VgaDevice& vga, int x, int top, int count, int colour,
+                            int height = 16) {
+  const std::uint8_t* font = host::romFont(height);
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    std::uint8_t rows[16] = {};
+    for (int r = 0; r < height; ++r)
+      for (int b = 0; b < 8; ++b)
+        if (vga.pixel(0, x + 8 * i + b, top + r) == colour) rows[r] |= 0x80 >> b;
+    char found = '?';
+    for (int ch = 0x20; ch < 0x7F; ++ch)
+      if (std::memcmp(font + ch * height, rows, height) == 0) {
+        found = static_cast<char>(ch);
+        break;
+      }
+    out += found;
+  }
+  return out;
+}
 
 // The headless host with the library's screen and mouse drivers and its event queue, still
 // in the start-up text mode: the input hooks go in with the test's first setVideoMode.
@@ -78,6 +108,18 @@ class DesktopTest : public LibraryTest {
 
   void SetUp() override { openDesktop(7); }
   void TearDown() override { app.reset(); }
+
+  // Runs the event loop until the script is used up and nothing is left to do; bounded, so
+  // a regression fails instead of hanging.
+  void runUntilIdle() {
+    for (int idle = 0, guard = 0; idle < 8 && guard < 2000; ++guard) {
+      Event event;
+      app->getEvent(event);
+      const bool done = h.script().finished() && queue.waiting() == 0;
+      idle = event.what == kEventNone && done ? idle + 1 : 0;
+      app->handleEvent(event);
+    }
+  }
 
   void openDesktop(int colour) {
     LibraryTest::SetUp();
