@@ -80,8 +80,8 @@ class LibraryDriversTest : public ::testing::Test {
   // is not handed to the application.
   template <class Take>
   void runUntilIdle(Application& app, Take take) {
-    int idle = 0;
-    while (idle < 8) {
+    // Bounded, so that a regression fails instead of hanging.
+    for (int idle = 0, guard = 0; idle < 8 && guard < 100000; ++guard) {
       Event e;
       app.getEvent(e);
       if (take(e)) continue;
@@ -109,16 +109,10 @@ class DesktopTest : public LibraryTest {
   void SetUp() override { openDesktop(7); }
   void TearDown() override { app.reset(); }
 
-  // Runs the event loop until the script is used up and nothing is left to do; bounded, so
-  // a regression fails instead of hanging.
+  using LibraryTest::runUntilIdle;
+  // The same for this fixture's application, with nothing taken out.
   void runUntilIdle() {
-    for (int idle = 0, guard = 0; idle < 8 && guard < 2000; ++guard) {
-      Event event;
-      app->getEvent(event);
-      const bool done = h.script().finished() && queue.waiting() == 0;
-      idle = event.what == kEventNone && done ? idle + 1 : 0;
-      app->handleEvent(event);
-    }
+    runUntilIdle(*app, [](const Event&) { return false; });
   }
 
   void openDesktop(int colour) {
