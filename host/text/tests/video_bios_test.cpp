@@ -1,0 +1,8 @@
+#include "host/text/video_bios.h"
+
+#include <gtest/gtest.h>
+
+namespace host {
+namespace {
+}  // namespace
+}  // namespace host
