@@ -30,6 +30,17 @@ struct SpreadTable {
 };
 constexpr SpreadTable kSpread;
 
+// A glyph row's 8 bits as 8 all-ones/all-zeros words, to pick foreground or background
+// without a branch.
+struct BitMaskTable {
+  std::array<std::array<std::uint32_t, 8>, 256> masks{};
+  constexpr BitMaskTable() {
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i) masks[b][i] = (b & (0x80 >> i)) ? 0xFFFFFFFFu : 0u;
+  }
+};
+constexpr BitMaskTable kBitMasks;
+
 inline void storePixels(std::uint64_t w, std::uint8_t* dst) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(dst, &w, 8);
@@ -174,10 +185,11 @@ void renderText(const VgaDevice& vga, Frame& out) {
   const bool blinkEnabled = (modeControl & 0x08) != 0;
   const bool lineGraphics = (modeControl & 0x04) != 0;
   const bool characterOn = vga.characterPhaseOn();
-  const std::uint8_t cursorStart = vga.crtcRegister(0x0A), cursorEnd = vga.crtcRegister(0x0B) & 0x1F;
+  const std::uint8_t cursorStart = vga.crtcRegister(0x0A),
+                     cursorEnd = vga.crtcRegister(0x0B) & 0x1F;
   // Bit 5 of the start register switches it off; a start below the end draws none.
-  const bool cursorShown = (cursorStart & 0x20) == 0 && (cursorStart & 0x1F) <= cursorEnd &&
-                           vga.cursorPhaseOn();
+  const bool cursorShown =
+      (cursorStart & 0x20) == 0 && (cursorStart & 0x1F) <= cursorEnd && vga.cursorPhaseOn();
   const std::uint32_t cursorAddress =
       static_cast<std::uint32_t>(vga.crtcRegister(0x0E) << 8 | vga.crtcRegister(0x0F));
 
@@ -185,32 +197,34 @@ void renderText(const VgaDevice& vga, Frame& out) {
   ScanWalk walk(vga, vga.displayStart(), 2u * vga.crtcRegister(0x13), textPanning(vga, nineDots));
   const std::uint8_t* cells = vga.textCells().bytes();
   constexpr std::uint32_t kCellMask = TextCells::kBytes / 2 - 1;
-  std::vector<std::uint8_t> dots(static_cast<std::size_t>(columns) * glyphDots);
+  std::vector<std::uint32_t> dots(static_cast<std::size_t>(columns) * glyphDots);
   std::uint32_t* dst = out.argb.data();
   for (int y = 0; y < out.height; ++y) {
     walk.beginLine(y);
     const int scan = walk.scan;
     const bool cursorLine =
         cursorShown && scan >= (cursorStart & 0x1F) && scan <= static_cast<int>(cursorEnd);
-    std::uint8_t* d = dots.data();
+    std::uint32_t* d = dots.data();
     for (int col = 0; col < columns; ++col, d += glyphDots) {
       const std::uint32_t address = (walk.rowStart + static_cast<std::uint32_t>(col)) & kCellMask;
       const std::uint8_t ch = cells[2 * address], attr = cells[2 * address + 1];
-      const std::uint8_t fg = attr & 0x0F;
-      const std::uint8_t bg = blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4;
+      const std::uint32_t fg = palette[attr & 0x0F];
+      const std::uint32_t bg = palette[blinkEnabled ? (attr >> 4) & 0x07 : attr >> 4];
       unsigned bits = scan < fontHeight ? font[ch * fontHeight + scan] : 0;
       if (blinkEnabled && (attr & 0x80) && !characterOn) bits = 0;
       // The ninth dot repeats the eighth for the line-drawing characters, else background.
       unsigned ninth = lineGraphics && ch >= 0xC0 && ch <= 0xDF ? bits & 1 : 0;
       if (cursorLine && address == (cursorAddress & kCellMask)) bits = 0xFF, ninth = 1;
-      for (int i = 0; i < 8; ++i) d[i] = (bits & (0x80u >> i)) ? fg : bg;
+      const auto& mask = kBitMasks.masks[bits];
+      const std::uint32_t diff = fg ^ bg;
+      for (int i = 0; i < 8; ++i) d[i] = bg ^ (diff & mask[i]);
       if (nineDots) d[8] = ninth ? fg : bg;
     }
-    const std::uint8_t* from = dots.data() + walk.pan;
+    const std::uint32_t* from = dots.data() + walk.pan;
     if (dotWidth == 1) {
-      for (int x = 0; x < out.width; ++x) dst[x] = palette[from[x]];
+      std::copy_n(from, out.width, dst);
     } else {
-      for (int x = 0; x < out.width; ++x) dst[x] = palette[from[x / 2]];
+      for (int x = 0; x < out.width; ++x) dst[x] = from[x / 2];
     }
     dst += out.width;
     walk.endLine();

@@ -377,9 +377,9 @@ TextScreen::ColourPageState TextScreen::colourPageState() const {
   if (vga_ == nullptr) return ColourPageState{};
   const bool sixteenPages = (vga_->attributeRegister(0x10) & 0x80) != 0;
   const std::uint8_t select = vga_->attributeRegister(0x14);
-  return ColourPageState{static_cast<std::uint8_t>(sixteenPages ? 1 : 0),
-                         static_cast<std::uint8_t>(sixteenPages ? select & 0x0F
-                                                                : (select >> 2) & 0x03)};
+  return ColourPageState{
+      static_cast<std::uint8_t>(sixteenPages ? 1 : 0),
+      static_cast<std::uint8_t>(sixteenPages ? select & 0x0F : (select >> 2) & 0x03)};
 }
 
 TextScreen::FontPointer TextScreen::fontPointer(std::uint8_t which) const {
@@ -414,9 +414,7 @@ void TextScreen::interrupt10(VideoRegisters& r) {
     }
     case 0x05: selectPage(r.al()); break;
     case 0x06:
-    case 0x07:
-      scroll(r.ah() == 0x06, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl());
-      break;
+    case 0x07: scroll(r.ah() == 0x06, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl()); break;
     case 0x08: r.ax = readCharacterAndAttribute(page); break;
     case 0x09: writeCharacterAndAttribute(page, r.al(), r.bl(), r.cx); break;
     case 0x0A: writeCharacter(page, r.al(), r.cx); break;
@@ -457,9 +455,7 @@ void TextScreen::interrupt10(VideoRegisters& r) {
         setAx(r.ah(), setCursorEmulation(r.al()));
       }
       break;
-    case 0x13:
-      writeString(r.al(), page, r.bl(), r.dh(), r.dl(), r.data, r.cx);
-      break;
+    case 0x13: writeString(r.al(), page, r.bl(), r.dh(), r.dl(), r.data, r.cx); break;
     case 0x1A:
       if (r.al() == 0x00) {
         const DisplayCombination d = displayCombination();

@@ -124,7 +124,9 @@ class TextScreen {
   // 1Ah/00h. Active 08h (VGA, analog colour) when the display check says a screen can be
   // shown (always, without a check), else 00h (none).
   DisplayCombination displayCombination() const;
-  void setDisplayCheck(std::function<bool()> canShowScreen) { displayCheck_ = std::move(canShowScreen); }
+  void setDisplayCheck(std::function<bool()> canShowScreen) {
+    displayCheck_ = std::move(canShowScreen);
+  }
   // 13h: `length` characters from `text` at row, column of the page. Mode bit 1: the text
   // holds character, attribute pairs; else every character takes `attribute`. BEL, BS, LF
   // and CR act as in teletype. Mode bit 0: the cursor stays after the string, else it goes

@@ -333,8 +333,8 @@ std::uint8_t VgaDevice::statusAt(const DisplayTiming& t, std::uint64_t micros) {
   const int scanLine = static_cast<int>(inFrame / line);
   const double inLine = inFrame - scanLine * line;
   const bool retrace = scanLine >= t.verticalRetraceStart && scanLine < t.verticalRetraceEnd;
-  const bool blank = scanLine >= t.verticalDisplay ||
-                     inLine >= line * t.horizontalDisplay / t.horizontalTotal;
+  const bool blank =
+      scanLine >= t.verticalDisplay || inLine >= line * t.horizontalDisplay / t.horizontalTotal;
   return static_cast<std::uint8_t>((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
 }
 
@@ -519,9 +519,7 @@ std::uint8_t* VgaDevice::planeForWriting(int page, int p) {
 // ---------------------------------------------------------------------------------------------
 // Text mode cells
 
-std::uint16_t VgaDevice::textCell(int row, int column) const {
-  return text_.cell(0, row, column);
-}
+std::uint16_t VgaDevice::textCell(int row, int column) const { return text_.cell(0, row, column); }
 
 void VgaDevice::setTextCell(int row, int column, std::uint16_t charAndAttribute) {
   text_.setCell(0, row, column, charAndAttribute);

@@ -60,11 +60,11 @@ class VgaDevice {
   // 525 lines: 59.94 Hz). Counts in characters and scan lines.
   struct DisplayTiming {
     double dotClockHz = 0;
-    int dotsPerCharacter = 0;   // 8 or 9, doubled at half the dot clock
-    int horizontalTotal = 0;    // characters a line, blanking included
-    int horizontalDisplay = 0;  // characters shown a line
-    int verticalTotal = 0;      // scan lines a frame
-    int verticalDisplay = 0;    // scan lines shown
+    int dotsPerCharacter = 0;                              // 8 or 9, doubled at half the dot clock
+    int horizontalTotal = 0;                               // characters a line, blanking included
+    int horizontalDisplay = 0;                             // characters shown a line
+    int verticalTotal = 0;                                 // scan lines a frame
+    int verticalDisplay = 0;                               // scan lines shown
     int verticalRetraceStart = 0, verticalRetraceEnd = 0;  // [start, end) in scan lines
     double linePeriodMicros() const {
       return horizontalTotal * dotsPerCharacter / dotClockHz * 1e6;
@@ -73,7 +73,9 @@ class VgaDevice {
   };
   DisplayTiming displayTiming() const;
   // Input status 1 (port 3DAh) bits 3 and 0 at that time since the clock's origin.
-  std::uint8_t statusAtMicros(std::uint64_t micros) const { return statusAt(displayTiming(), micros); }
+  std::uint8_t statusAtMicros(std::uint64_t micros) const {
+    return statusAt(displayTiming(), micros);
+  }
   // Frames begun since the clock's origin (0 without a clock).
   std::uint64_t frameNumber() const;
   // The text cursor shows for 8 frames and hides for 8; blinking characters show for 16

@@ -298,9 +298,12 @@ TEST(RenderFrame, NinthDotRepeatsTheEighthOnlyForLineGraphics) {
   // C0h-DFh are the box-drawing and block characters; B3h (a vertical line) and E0h lie
   // outside the range and keep a background ninth dot.
   const Case cases[] = {
-      {"horizontal line C4h", 0xC4, true}, {"full block DBh", 0xDB, true},
-      {"corner C0h", 0xC0, true},          {"last of the range DFh", 0xDF, true},
-      {"vertical line B3h", 0xB3, true},   {"alpha E0h", 0xE0, true},
+      {"horizontal line C4h", 0xC4, true},
+      {"full block DBh", 0xDB, true},
+      {"corner C0h", 0xC0, true},
+      {"last of the range DFh", 0xDF, true},
+      {"vertical line B3h", 0xB3, true},
+      {"alpha E0h", 0xE0, true},
       {"C4h with the rule off", 0xC4, false},
   };
   const std::uint8_t* font = romFont(16);
@@ -419,7 +422,7 @@ TEST(RenderFrame, PlanarPictureFollowsTheCrtController) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, int>> crtc;  // index, value
-    int panning;                             // attribute 13h
+    int panning;                            // attribute 13h
     std::uint32_t (*addressOf)(int y);
     int pan;
     int height;
@@ -428,12 +431,20 @@ TEST(RenderFrame, PlanarPictureFollowsTheCrtController) {
       // Offset 50 words: a row is 100 bytes, so line y starts at 100y.
       {"row pitch 100 bytes", {{0x13, 50}}, 0, [](int y) { return 100u * y; }, 0, 480},
       // Start 1234h, then 80 bytes a line.
-      {"start address 1234h", {{0x0C, 0x12}, {0x0D, 0x34}}, 0,
-       [](int y) { return 0x1234u + 80u * y; }, 0, 480},
+      {"start address 1234h",
+       {{0x0C, 0x12}, {0x0D, 0x34}},
+       0,
+       [](int y) { return 0x1234u + 80u * y; },
+       0,
+       480},
       // Line compare 99 (CR18 = 63h; CR07 bit 4 and CR09 bit 6 cleared): lines 0-99 from the
       // start 4000h, lines 100 on from address 0: (y - 100) x 80.
-      {"split screen at line 100", {{0x0C, 0x40}, {0x18, 0x63}, {0x07, 0x2E}, {0x09, 0x00}}, 0,
-       [](int y) { return y <= 99 ? 0x4000u + 80u * y : 80u * (y - 100); }, 0, 480},
+      {"split screen at line 100",
+       {{0x0C, 0x40}, {0x18, 0x63}, {0x07, 0x2E}, {0x09, 0x00}},
+       0,
+       [](int y) { return y <= 99 ? 0x4000u + 80u * y : 80u * (y - 100); },
+       0,
+       480},
       // Maximum scan line 1 (two lines a row): line y shows row y / 2.
       {"two scan lines a row", {{0x09, 0x41}}, 0, [](int y) { return 80u * (y / 2); }, 0, 480},
       // Double scan with maximum scan line 1: every row four times.
