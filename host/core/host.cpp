@@ -33,6 +33,7 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     clock_ = std::make_unique<VirtualClock>();
   else
     clock_ = std::make_unique<RealClock>();
+  vga_.setClock(clock_.get());  // retrace and blinking follow the host's clock
 
   if (options_.recordSound) {
     auto recorder = std::make_unique<RecordingSink>();

@@ -12,6 +12,10 @@
 namespace host {
 namespace {
 
+// Every frame fills the window's 4:3 area of 640x480 logical pixels: the 720x400 and 640x400
+// text modes are scaled into it as a monitor stretches them, and mouse coordinates are in it.
+constexpr int kAreaWidth = 640, kAreaHeight = 480;
+
 class SdlScreen final : public ScreenBackend {
  public:
   SdlScreen(int scale, std::string title) : scale_(std::max(0, scale)), title_(std::move(title)) {}
@@ -184,9 +188,11 @@ class SdlScreen final : public ScreenBackend {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
     if (!texture_) return false;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    // The logical size also maps mouse coordinates from the window to frame pixels.
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+    // A frame that is not the area's size is stretched by a fraction: smoothed, not uneven.
+    const bool exact = width == kAreaWidth && height == kAreaHeight;
+    SDL_SetTextureScaleMode(texture_, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // The logical size also maps mouse coordinates from the window to the area.
+    SDL_RenderSetLogicalSize(renderer_, kAreaWidth, kAreaHeight);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texW_ = width;
     texH_ = height;
@@ -194,8 +200,8 @@ class SdlScreen final : public ScreenBackend {
   }
 
   bool moveTo(InputSink& sink, int x, int y) {
-    x = std::clamp(x, 0, std::max(0, texW_ - 1));
-    y = std::clamp(y, 0, std::max(0, texH_ - 1));
+    x = std::clamp(x, 0, kAreaWidth - 1);
+    y = std::clamp(y, 0, kAreaHeight - 1);
     if (x == lastX_ && y == lastY_) return false;
     lastX_ = x;
     lastY_ = y;

@@ -2,15 +2,41 @@
 // 80x25 cells in screen memory at B800h (character byte, attribute byte), the BIOS video
 // calls (interrupt 10h), the BIOS data bytes about the display and the few adapter ports a
 // text program touches. What the visible page shows goes to a renderer.
+//
+// The cells are the one text-cell model (text_cells.h). A screen made over a VGA device
+// writes the device's cells and programs its registers as the VGA BIOS does (mode, cursor,
+// display start, palette, DAC), so the window's text modes show what the calls wrote; its
+// ports are the device's. A screen of its own (the terminal's) knows only the 80-column modes.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "host/text/renderer.h"
+#include "host/text/text_cells.h"
 #include "host/time/clock.h"
+#include "host/vga/vga.h"
 
 namespace host {
+
+// Interrupt 10h's registers in and out, for programs written against the register-record
+// style of call. `data` stands for the far buffer ES:DX (10h/12h: the DAC triples) or ES:BP
+// (13h: the string); font pointers come back in es:bp as host memory addresses.
+struct VideoRegisters {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, es = 0, bp = 0;
+  const std::uint8_t* data = nullptr;
+  std::uint8_t ah() const { return static_cast<std::uint8_t>(ax >> 8); }
+  std::uint8_t al() const { return static_cast<std::uint8_t>(ax); }
+  std::uint8_t bh() const { return static_cast<std::uint8_t>(bx >> 8); }
+  std::uint8_t bl() const { return static_cast<std::uint8_t>(bx); }
+  std::uint8_t ch() const { return static_cast<std::uint8_t>(cx >> 8); }
+  std::uint8_t cl() const { return static_cast<std::uint8_t>(cx); }
+  std::uint8_t dh() const { return static_cast<std::uint8_t>(dx >> 8); }
+  std::uint8_t dl() const { return static_cast<std::uint8_t>(dx); }
+};
 
 class TextScreen {
  public:
@@ -27,6 +53,9 @@ class TextScreen {
   // `clock` gives the BIOS tick count (0:046Ch) and paces presents; null counts 0 ticks and
   // presents only when asked.
   explicit TextScreen(const Clock* clock = nullptr);
+  // Over a VGA device (not owned; it must outlive the screen): also the 40-column modes and
+  // mode 12h. The device is put in text mode 3.
+  TextScreen(VgaDevice& vga, const Clock* clock);
   TextScreen(const TextScreen&) = delete;
   TextScreen& operator=(const TextScreen&) = delete;
 
@@ -53,8 +82,8 @@ class TextScreen {
     std::uint8_t alternate = 0;    // BH: none
   };
 
-  // 00h. Modes 2 and 3 (80x25 text) are set; bit 7 keeps screen memory. Other modes are
-  // not available here and change nothing.
+  // 00h. Modes 2 and 3 (80x25 text) are set, over a VGA also 0 and 1 (40x25 text) and 12h;
+  // bit 7 keeps screen memory. Other modes are not available here and change nothing.
   void setMode(std::uint8_t mode);
   // 01h: CH and CL as given (start line bit 5 switches the cursor off).
   void setCursorShape(std::uint8_t startLine, std::uint8_t endLine);
@@ -92,8 +121,40 @@ class TextScreen {
   // 12h/34h: AL 0 switches cursor emulation on, 1 off (bit 0 of 0:0487h set when off).
   // Returns AL, 12h for a supported call.
   std::uint8_t setCursorEmulation(std::uint8_t al);
-  // 1Ah/00h.
-  DisplayCombination displayCombination() const { return DisplayCombination{}; }
+  // 1Ah/00h. Active 08h (VGA, analog colour) when the display check says a screen can be
+  // shown (always, without a check), else 00h (none).
+  DisplayCombination displayCombination() const;
+  void setDisplayCheck(std::function<bool()> canShowScreen) {
+    displayCheck_ = std::move(canShowScreen);
+  }
+  // 13h: `length` characters from `text` at row, column of the page. Mode bit 1: the text
+  // holds character, attribute pairs; else every character takes `attribute`. BEL, BS, LF
+  // and CR act as in teletype. Mode bit 0: the cursor stays after the string, else it goes
+  // back where it was.
+  void writeString(std::uint8_t mode, std::uint8_t page, std::uint8_t attribute, std::uint8_t row,
+                   std::uint8_t column, const std::uint8_t* text, std::size_t length);
+  // 10h/00h: one palette register (index 0-15, or 11h the border), as the BIOS loads it.
+  void setPaletteRegister(std::uint8_t index, std::uint8_t value);
+  // 10h/12h: `count` DAC registers from `first` from RGB triples of 6-bit values.
+  void setDacBlock(std::uint16_t first, std::uint16_t count, const std::uint8_t* triples);
+  // 10h/1Ah: BL the paging mode (mode control bit 7), BH the colour page (colour select).
+  struct ColourPageState {
+    std::uint8_t pagingMode = 0, page = 0;
+  };
+  ColourPageState colourPageState() const;
+  // 11h/30h: where a font is, as the BIOS answers: segment:offset of ES:BP in the memory
+  // readByte serves (the video ROM at C000h), bytes a character (CX) and rows less one (DL).
+  // BH 2: 8x14; 3: 8x8 (first half); 4: 8x8 (second half); 6: 8x16; 0, 1 and 5: the same
+  // as 4, 3 and 2.
+  struct FontPointer {
+    std::uint16_t segment = 0, offset = 0, bytesPerCharacter = 0;
+    std::uint8_t rowsMinusOne = 0;
+  };
+  FontPointer fontPointer(std::uint8_t which) const;
+  // The calls above by register record (AH the function): 00h-03h, 05h-0Ah, 0Eh, 0Fh,
+  // 10h/00h, 10h/08h, 10h/12h, 10h/1Ah, 11h/30h, 12h/10h, 12h/34h, 13h, 1Ah/00h. Others
+  // leave the registers as they are, as a BIOS without the call would.
+  void interrupt10(VideoRegisters& r);
 
   std::uint8_t activePage() const;
 
@@ -108,10 +169,10 @@ class TextScreen {
   std::uint16_t readWord(std::uint16_t segment, std::uint16_t offset) const;
   void writeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 
-  // ---- Ports. 3D4h/3D5h: the colour CRT controller's index and registers; 3DAh: the input
-  // status, whose display-enable and vertical-retrace bits change on every read, so no wait
-  // for retrace ever lasts; 3B4h, 3B5h and 3BAh (no monochrome adapter) and other ports read
-  // FFh.
+  // ---- Ports. Over a VGA the device's ports. Else 3D4h/3D5h: the colour CRT controller's
+  // index and registers; 3DAh: the input status, whose display-enable and vertical-retrace
+  // bits change on every read, so no wait for retrace ever lasts; 3B4h, 3B5h and 3BAh (no
+  // monochrome adapter) and other ports read FFh.
   std::uint8_t readPort(std::uint16_t port);
   void writePort(std::uint16_t port, std::uint8_t value);
 
@@ -136,13 +197,26 @@ class TextScreen {
     bda_[at + 1] = static_cast<std::uint8_t>(v >> 8);
   }
   std::uint32_t cursorOffset(std::uint8_t page) const;
+  int columns() const { return cells_->columns(); }
+  std::uint32_t pageBytes() const { return cells_->pageBytes(); }
+  const std::uint8_t* memory() const { return cells_->bytes(); }
+  std::uint8_t* writableMemory() { return cells_->bytesForWriting(); }
+  bool ramEnabled() const { return vga_ == nullptr || vga_->ramEnabled(); }
+  void setBiosModeData(std::uint8_t mode);
+  void writeCrtc(std::uint8_t index, std::uint8_t value);
+  void programCursorShape();
+  void programCursorPosition();
+  void programDisplayStart();
   void scroll(bool up, int lines, std::uint8_t fill, int top, int left, int bottom, int right);
   void scrollPageUp(int page, std::uint8_t fill);  // the whole page by one line
   void changed(bool visiblePageTouched);
   void keepPresented(const ScreenView& v);
   int scrolledSincePresented() const;
 
-  std::array<std::uint8_t, kMemoryBytes> memory_{};
+  std::unique_ptr<TextCells> ownCells_;
+  TextCells* cells_;
+  VgaDevice* vga_ = nullptr;
+  std::function<bool()> displayCheck_;
   std::array<std::uint8_t, 256> bda_{};  // 0:0400-04FF
   std::array<std::uint8_t, 32> crtc_{};
   std::uint8_t crtcIndex_ = 0;

@@ -1,6 +1,9 @@
 #include "host/vga/vga.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "host/time/clock.h"
 
 namespace host {
 
@@ -26,6 +29,20 @@ constexpr ModeTable kText80Table{
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
     {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
      0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00},
+};
+
+// 40 columns: 8-dot cells at half the dot clock (sequencer 1 = 09h) from the 25.175 MHz
+// clock, 50 characters of 16 dots a line: the same 31.47 kHz lines and 449-line frames as
+// mode 3. Panning 0 is no shift with 8-dot cells.
+constexpr ModeTable kText40Table{
+    1,
+    0x63,
+    {0x03, 0x09, 0x03, 0x00, 0x02},
+    {0x2D, 0x27, 0x28, 0x90, 0x2B, 0xA0, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x14, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x00, 0x00},
 };
 
 constexpr ModeTable k640x480Table{
@@ -104,12 +121,21 @@ constexpr std::uint8_t rotateRight(std::uint8_t v, int n) {
 
 constexpr std::uint8_t expand(unsigned bits, int p) { return (bits >> p) & 1 ? 0xFF : 0x00; }
 
-constexpr std::uint16_t kTextBlank = 0x0720;
-constexpr int kTextColumns = 80, kTextRows = 25;
+const ModeTable& tableFor(int mode) {
+  switch (mode) {
+    case 0x00:
+    case 0x01: return kText40Table;
+    case 0x02:
+    case 0x03: return kText80Table;
+    default: return k640x480Table;
+  }
+}
+
+bool knownMode(int mode) { return (mode >= 0x00 && mode <= 0x03) || mode == 0x12; }
 
 }  // namespace
 
-VgaDevice::VgaDevice() : text_(kTextColumns * kTextRows, kTextBlank) { setMode(kModeText80); }
+VgaDevice::VgaDevice() { setMode(kModeText80); }
 
 Rgb6 VgaDevice::defaultDac(int index) { return defaultDacTable()[index & 0xFF]; }
 
@@ -125,25 +151,34 @@ std::uint32_t VgaDevice::toArgb(Rgb6 c) {
 // Mode set
 
 bool VgaDevice::setMode(int mode) {
-  if (mode != kModeText80 && mode != kMode640x480x16) return false;
+  const bool keep = (mode & kKeepMemory) != 0;
+  mode &= ~kKeepMemory;
+  if (!knownMode(mode)) return false;
+  const std::uint64_t before = generation();
   mode_ = mode;
-  const ModeTable& t = mode == kModeText80 ? kText80Table : k640x480Table;
+  const ModeTable& t = tableFor(mode);
   pages_.resize(static_cast<std::size_t>(t.pages));
   for (Page& page : pages_) {
-    for (auto& plane : page.planes) plane.assign(kPlaneBytes, 0);
+    for (auto& plane : page.planes) {
+      if (!keep || plane.size() != kPlaneBytes) plane.assign(kPlaneBytes, 0);
+    }
   }
+  text_.setColumns(mode <= 0x01 ? 40 : 80);
   // Text memory lives in planes 0 and 1 on the hardware, so the graphics mode's clear wipes
-  // it; the text mode fills it with blanks in the normal attribute.
-  std::fill(text_.begin(), text_.end(), mode == kModeText80 ? kTextBlank : 0);
+  // it; the text modes fill it with blanks in the normal attribute.
+  if (!keep) text_.fill(isGraphicsMode() ? 0 : TextCells::kBlank);
   cpuPage_ = 0;
   visiblePage_ = 0;
   resetRegisters();
   bump();
+  // Leaving a text mode drops its blink phases from generation(); it must still move on.
+  const std::uint64_t now = generation();
+  if (now <= before) generation_ += before - now + 1;
   return true;
 }
 
 void VgaDevice::resetRegisters() {
-  const ModeTable& t = mode_ == kModeText80 ? kText80Table : k640x480Table;
+  const ModeTable& t = tableFor(mode_);
   miscOutput_ = t.misc;
   featureControl_ = 0;
   subsystemEnable_ = 0x01;
@@ -160,13 +195,14 @@ void VgaDevice::resetRegisters() {
   attributeIndex_ = 0x20;
   attributeFlipFlopData_ = false;
   pelMask_ = 0xFF;
-  dacWriteIndex_ = dacReadIndex_ = 0;
-  dacWriteComponent_ = dacReadComponent_ = 0;
+  dacAddress_ = 0;
+  dacComponent_ = 0;
   dacPending_[0] = dacPending_[1] = dacPending_[2] = 0;
   dacState_ = 0;
   dac_ = defaultDacTable();
   latch_.fill(0);
   statusReads_ = 0;
+  lastStatus_ = -1;
 }
 
 int VgaDevice::width() const { return 640; }
@@ -211,30 +247,32 @@ void VgaDevice::out8(std::uint16_t port, std::uint8_t value) {
       }
       attributeFlipFlopData_ = !attributeFlipFlopData_;
       return;
-    case 0x3C2: miscOutput_ = value; return;
+    case 0x3C2:
+      miscOutput_ = value;
+      bump();  // the clock select changes the timing
+      return;
     case 0x3C3: subsystemEnable_ = value & 0x01; return;
     case 0x3C4: sequencerIndex_ = value & 0x07; return;
-    case 0x3C5: sequencer_[sequencerIndex_] = value & kSequencerBits[sequencerIndex_]; return;
+    case 0x3C5:
+      sequencer_[sequencerIndex_] = value & kSequencerBits[sequencerIndex_];
+      if (sequencerIndex_ == 1) bump();  // dot width, half clock, screen off
+      return;
     case 0x3C6:
       pelMask_ = value;
       bump();
       return;
     case 0x3C7:
-      dacReadIndex_ = value;
-      dacReadComponent_ = 0;
-      dacState_ = 3;
-      return;
     case 0x3C8:
-      dacWriteIndex_ = value;
-      dacWriteComponent_ = 0;
-      dacState_ = 0;
+      dacAddress_ = value;
+      dacComponent_ = 0;
+      dacState_ = port == 0x3C7 ? 3 : 0;
       return;
     case 0x3C9:
-      dacPending_[dacWriteComponent_++] = value & 0x3F;
-      if (dacWriteComponent_ == 3) {
-        dac_[dacWriteIndex_] = Rgb6{dacPending_[0], dacPending_[1], dacPending_[2]};
-        ++dacWriteIndex_;  // wraps at 256
-        dacWriteComponent_ = 0;
+      dacPending_[dacComponent_++] = value & 0x3F;
+      if (dacComponent_ == 3) {
+        dac_[dacAddress_] = Rgb6{dacPending_[0], dacPending_[1], dacPending_[2]};
+        ++dacAddress_;  // wraps at 256
+        dacComponent_ = 0;
         bump();
       }
       return;
@@ -264,12 +302,64 @@ void VgaDevice::out8(std::uint16_t port, std::uint8_t value) {
   }
 }
 
+VgaDevice::DisplayTiming VgaDevice::displayTiming() const {
+  DisplayTiming t;
+  // Clock select 1 is the 28.322 MHz crystal; 0 (and the external clocks) 25.175 MHz.
+  t.dotClockHz = ((miscOutput_ >> 2) & 0x03) == 1 ? 28.322e6 : 25.175e6;
+  t.dotsPerCharacter = ((sequencer_[1] & 0x01) ? 8 : 9) * ((sequencer_[1] & 0x08) ? 2 : 1);
+  const int overflow = crtc_[0x07];
+  t.horizontalTotal = crtc_[0x00] + 5;
+  t.horizontalDisplay = crtc_[0x01] + 1;
+  t.verticalTotal = (crtc_[0x06] | (overflow & 0x01) << 8 | (overflow & 0x20) << 4) + 2;
+  t.verticalDisplay = (crtc_[0x12] | (overflow & 0x02) << 7 | (overflow & 0x40) << 3) + 1;
+  t.verticalRetraceStart = crtc_[0x10] | (overflow & 0x04) << 6 | (overflow & 0x80) << 2;
+  // The retrace ends at the first line whose low four bits equal register 11h's.
+  const int length = ((crtc_[0x11] & 0x0F) - t.verticalRetraceStart) & 0x0F;
+  t.verticalRetraceEnd = t.verticalRetraceStart + (length == 0 ? 16 : length);
+  return t;
+}
+
+std::uint64_t VgaDevice::frameNumber() const {
+  if (!clock_) return 0;
+  const double frame = displayTiming().framePeriodMicros();
+  return static_cast<std::uint64_t>(static_cast<double>(clock_->nowMicros()) / frame);
+}
+
+// Bit 3 while the beam is in vertical retrace; bit 0 while it draws nothing (past the
+// shown characters of a line, or below the shown lines).
+std::uint8_t VgaDevice::statusAt(const DisplayTiming& t, std::uint64_t micros) {
+  const double line = t.linePeriodMicros();
+  const double inFrame = std::fmod(static_cast<double>(micros), t.framePeriodMicros());
+  const int scanLine = static_cast<int>(inFrame / line);
+  const double inLine = inFrame - scanLine * line;
+  const bool retrace = scanLine >= t.verticalRetraceStart && scanLine < t.verticalRetraceEnd;
+  const bool blank =
+      scanLine >= t.verticalDisplay || inLine >= line * t.horizontalDisplay / t.horizontalTotal;
+  return static_cast<std::uint8_t>((retrace ? 0x08 : 0) | (blank ? 0x01 : 0));
+}
+
 std::uint8_t VgaDevice::readInputStatus1() {
   attributeFlipFlopData_ = false;
-  // No beam is simulated: vertical retrace (bit 3) and display disabled (bit 0) flip on
-  // every read, so a loop waiting for either edge ends after at most three reads.
-  ++statusReads_;
-  return (statusReads_ & 1) ? 0x09 : 0x00;
+  if (!clock_) {
+    // No beam without a clock: vertical retrace (bit 3) and display disabled (bit 0) flip
+    // on every read, so a loop waiting for either edge ends after at most three reads.
+    ++statusReads_;
+    return (statusReads_ & 1) ? 0x09 : 0x00;
+  }
+  const DisplayTiming timing = displayTiming();
+  std::uint64_t now = clock_->nowMicros();
+  std::uint8_t status = statusAt(timing, now);
+  // A virtual clock stands still while a program polls the port, so a read that would give
+  // the same value as the one before lets the beam run on to the next change: a loop paced by
+  // the retrace then takes its real time on the virtual clock. A whole frame bounds the walk.
+  if (clock_->isVirtual() && status == lastStatus_) {
+    const std::uint64_t limit =
+        now + static_cast<std::uint64_t>(std::ceil(timing.framePeriodMicros())) + 1;
+    while (status == lastStatus_ && now < limit) status = statusAt(timing, ++now);
+    clock_->sleepUntil(now);
+  }
+  lastStatus_ = status;
+  return status;
 }
 
 std::uint8_t VgaDevice::in8(std::uint16_t port) {
@@ -285,13 +375,13 @@ std::uint8_t VgaDevice::in8(std::uint16_t port) {
     case 0x3C5: return sequencer_[sequencerIndex_];
     case 0x3C6: return pelMask_;
     case 0x3C7: return dacState_;
-    case 0x3C8: return dacWriteIndex_;
+    case 0x3C8: return dacAddress_;
     case 0x3C9: {
-      const Rgb6& c = dac_[dacReadIndex_];
-      const std::uint8_t v = dacReadComponent_ == 0 ? c.r : dacReadComponent_ == 1 ? c.g : c.b;
-      if (++dacReadComponent_ == 3) {
-        dacReadComponent_ = 0;
-        ++dacReadIndex_;
+      const Rgb6& c = dac_[dacAddress_];
+      const std::uint8_t v = dacComponent_ == 0 ? c.r : dacComponent_ == 1 ? c.g : c.b;
+      if (++dacComponent_ == 3) {
+        dacComponent_ = 0;
+        ++dacAddress_;
       }
       return v;
     }
@@ -317,6 +407,7 @@ std::uint8_t VgaDevice::in8(std::uint16_t port) {
 // Video memory through the graphics controller
 
 std::uint8_t VgaDevice::readMemory(std::uint32_t offset) {
+  if (!ramEnabled()) return 0xFF;
   const std::size_t o = offset & 0xFFFF;
   Page& page = pages_[static_cast<std::size_t>(cpuPage_)];
   for (int p = 0; p < kPlanes; ++p) latch_[p] = page.planes[p][o];
@@ -332,6 +423,7 @@ std::uint8_t VgaDevice::readMemory(std::uint32_t offset) {
 }
 
 void VgaDevice::writeMemory(std::uint32_t offset, std::uint8_t value) {
+  if (!ramEnabled()) return;
   const std::size_t o = offset & 0xFFFF;
   Page& page = pages_[static_cast<std::size_t>(cpuPage_)];
   const unsigned mapMask = sequencer_[2] & 0x0F;
@@ -427,15 +519,19 @@ std::uint8_t* VgaDevice::planeForWriting(int page, int p) {
 // ---------------------------------------------------------------------------------------------
 // Text mode cells
 
-std::uint16_t VgaDevice::textCell(int row, int column) const {
-  if (row < 0 || row >= kTextRows || column < 0 || column >= kTextColumns) return 0;
-  return text_[static_cast<std::size_t>(row * kTextColumns + column)];
-}
+std::uint16_t VgaDevice::textCell(int row, int column) const { return text_.cell(0, row, column); }
 
 void VgaDevice::setTextCell(int row, int column, std::uint16_t charAndAttribute) {
-  if (row < 0 || row >= kTextRows || column < 0 || column >= kTextColumns) return;
-  text_[static_cast<std::size_t>(row * kTextColumns + column)] = charAndAttribute;
-  bump();
+  text_.setCell(0, row, column, charAndAttribute);
+}
+
+std::uint64_t VgaDevice::blinkPhases() const {
+  return isGraphicsMode() ? 0 : frameNumber() / kCursorBlinkFrames;
+}
+
+// Three counters that only grow: the device's own, the text cells' and the blink phases.
+std::uint64_t VgaDevice::generation() const {
+  return generation_ + text_.generation() + blinkPhases();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -467,9 +563,9 @@ void VgaDevice::setDac(int index, Rgb6 colour) {
   dac_[i] =
       Rgb6{static_cast<std::uint8_t>(colour.r & 0x3F), static_cast<std::uint8_t>(colour.g & 0x3F),
            static_cast<std::uint8_t>(colour.b & 0x3F)};
-  // The BIOS loads it through 3C8h/3C9h, which leaves the write index past it.
-  dacWriteIndex_ = static_cast<std::uint8_t>(i + 1);
-  dacWriteComponent_ = 0;
+  // The BIOS loads it through 3C8h/3C9h, which leaves the address past it.
+  dacAddress_ = static_cast<std::uint8_t>(i + 1);
+  dacComponent_ = 0;
   dacState_ = 0;
   bump();
 }

@@ -5,6 +5,7 @@
 
 #include "host/input/mouse.h"
 #include "host/screen/presenter.h"
+#include "host/time/clock.h"
 #include "host/vga/vga.h"
 
 namespace {
@@ -40,21 +41,28 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderTextFrame(benchmark::State& state) {
+// A changed text mode 3 frame: 80x25 cells of 9 dots (720x400) with the cursor shown and
+// blinking characters, the clock moving a frame each time.
+void BM_RenderTextMode3Frame(benchmark::State& state) {
+  host::VirtualClock clock;
   host::VgaDevice vga;
+  vga.setClock(&clock);
+  vga.setMode(host::VgaDevice::kModeText80);
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c)
-      vga.setTextCell(r, c, static_cast<std::uint16_t>(((r * 80 + c) & 0xFF) | 0x1E00));
+      vga.setTextCell(r, c, static_cast<std::uint16_t>(((r * 80 + c) & 0xFF) | 0x9E00));
   host::Frame frame;
   std::uint16_t ch = 0;
   for (auto _ : state) {
     vga.setTextCell(0, 0, static_cast<std::uint16_t>(0x1E00 | (ch++ & 0xFF)));
+    clock.advanceMicros(14268);
     host::renderFrame(vga, nullptr, frame);
     benchmark::DoNotOptimize(frame.argb.data());
     benchmark::ClobberMemory();
   }
+  state.SetItemsProcessed(state.iterations() * 720 * 400);
 }
-BENCHMARK(BM_RenderTextFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderTextMode3Frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "host/input/mouse.h"
 #include "host/screen/presenter.h"
 #include "host/testing/temporary_directory.h"
+#include "host/time/clock.h"
 #include "host/vga/vga.h"
 
 namespace host {
@@ -236,7 +237,20 @@ TEST(RenderFrame, HiddenPointerIsNotDrawn) {
   EXPECT_EQ(f.argb, plain.argb);
 }
 
-TEST(RenderFrame, TextModeDrawsCellsWithTheRomFont) {
+// The hardware cursor off (start register bit 5), so a cell shows only its glyph.
+void hideCursor(VgaDevice& vga) {
+  vga.out8(0x3D4, 0x0A);
+  vga.out8(0x3D5, 0x20);
+}
+
+// What a text cell's dot (x, y) must be: the glyph bit, the ninth dot by the line-graphics
+// rule, or the background.
+bool glyphDot(const std::uint8_t* font, std::uint8_t ch, int x, int line, bool lineGraphics) {
+  if (x < 8) return font[ch * 16 + line] & (0x80 >> x);
+  return lineGraphics && ch >= 0xC0 && ch <= 0xDF && (font[ch * 16 + line] & 1);
+}
+
+TEST(RenderFrame, TextModeDrawsCellsOfNineDotsWithTheRomFont) {
   struct Case {
     int row, column;
     std::uint8_t ch, attribute;
@@ -244,33 +258,246 @@ TEST(RenderFrame, TextModeDrawsCellsWithTheRomFont) {
   };
   const Case cases[] = {
       {0, 0, 'A', 0x1E, 0xE, 0x1},
-      {24, 79, 'g', 0xCE, 0xE, 0x4},  // blink bit: steady glyph, background without intensity
+      {24, 79, 'g', 0xCE, 0xE, 0x4},  // blink bit: shown in the "on" phase, dim background
       {12, 40, 0xB1, 0x70, 0x0, 0x7},
   };
   const std::uint8_t* font = romFont(16);
   ASSERT_NE(font, nullptr);
   VgaDevice vga;
   ASSERT_TRUE(vga.setMode(VgaDevice::kModeText80));
+  hideCursor(vga);
   for (const Case& c : cases)
     vga.setTextCell(c.row, c.column, static_cast<std::uint16_t>(c.ch | (c.attribute << 8)));
   Frame f;
   renderFrame(vga, nullptr, f);
-  ASSERT_EQ(f.width, 640);
+  // 80 columns x 9 dots = 720; 25 rows x 16 lines = 400.
+  ASSERT_EQ(f.width, 720);
   ASSERT_EQ(f.height, 400);
   const auto palette = vga.resolvedPalette();
   for (const Case& c : cases) {
     ASSERT_NE(palette[c.fg], palette[c.bg]);
     int foreground = 0;
     for (int line = 0; line < 16; ++line)
-      for (int i = 0; i < 8; ++i) {
-        const bool set = font[c.ch * 16 + line] & (0x80 >> i);
+      for (int i = 0; i < 9; ++i) {
+        const bool set = glyphDot(font, c.ch, i, line, true);
         foreground += set;
-        EXPECT_EQ(f.at(c.column * 8 + i, c.row * 16 + line), palette[set ? c.fg : c.bg])
-            << "cell " << c.row << "," << c.column << " line " << line << " pixel " << i;
+        EXPECT_EQ(f.at(c.column * 9 + i, c.row * 16 + line), palette[set ? c.fg : c.bg])
+            << "cell " << c.row << "," << c.column << " line " << line << " dot " << i;
       }
     EXPECT_GT(foreground, 0) << "glyph " << int{c.ch} << " is blank";
-    EXPECT_LT(foreground, 128) << "glyph " << int{c.ch} << " is solid";
+    EXPECT_LT(foreground, 144) << "glyph " << int{c.ch} << " is solid";
   }
+}
+
+TEST(RenderFrame, NinthDotRepeatsTheEighthOnlyForLineGraphics) {
+  struct Case {
+    const char* name;
+    std::uint8_t ch;
+    bool lineGraphicsEnabled;
+  };
+  // C0h-DFh are the box-drawing and block characters; B3h (a vertical line) and E0h lie
+  // outside the range and keep a background ninth dot.
+  const Case cases[] = {
+      {"horizontal line C4h", 0xC4, true},
+      {"full block DBh", 0xDB, true},
+      {"corner C0h", 0xC0, true},
+      {"last of the range DFh", 0xDF, true},
+      {"vertical line B3h", 0xB3, true},
+      {"alpha E0h", 0xE0, true},
+      {"C4h with the rule off", 0xC4, false},
+  };
+  const std::uint8_t* font = romFont(16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VgaDevice vga;
+    hideCursor(vga);
+    vga.in8(0x3DA);
+    vga.out8(0x3C0, 0x30);  // mode control, palette source kept on
+    vga.out8(0x3C0, c.lineGraphicsEnabled ? 0x0C : 0x08);
+    vga.setTextCell(1, 1, static_cast<std::uint16_t>(c.ch | 0x0700));
+    Frame f;
+    renderFrame(vga, nullptr, f);
+    const auto palette = vga.resolvedPalette();
+    for (int line = 0; line < 16; ++line) {
+      const bool eighth = font[c.ch * 16 + line] & 1;
+      const bool ninth = c.lineGraphicsEnabled && c.ch >= 0xC0 && c.ch <= 0xDF && eighth;
+      EXPECT_EQ(f.at(9 + 7, 16 + line), palette[eighth ? 7 : 0]) << "line " << line;
+      EXPECT_EQ(f.at(9 + 8, 16 + line), palette[ninth ? 7 : 0]) << "line " << line;
+    }
+  }
+}
+
+TEST(RenderFrame, FortyColumnCellsAreSixteenDotsWide) {
+  const std::uint8_t* font = romFont(16);
+  VgaDevice vga;
+  ASSERT_TRUE(vga.setMode(VgaDevice::kModeText40));
+  hideCursor(vga);
+  vga.setTextCell(2, 39, 0x1F00 | 'W');  // the last column
+  vga.setTextCell(0, 1, 0x0E00 | 'A');
+  Frame f;
+  renderFrame(vga, nullptr, f);
+  // 40 columns x 8 dots x 2 (half the dot clock) = 640; 25 x 16 = 400.
+  ASSERT_EQ(f.width, 640);
+  ASSERT_EQ(f.height, 400);
+  const auto palette = vga.resolvedPalette();
+  struct Cell {
+    int row, column;
+    std::uint8_t ch;
+    int fg, bg;
+  };
+  for (const Cell& c : {Cell{2, 39, 'W', 0xF, 0x1}, Cell{0, 1, 'A', 0xE, 0x0}}) {
+    for (int line = 0; line < 16; ++line)
+      for (int x = 0; x < 16; ++x) {
+        const bool set = font[c.ch * 16 + line] & (0x80 >> (x / 2));  // each dot twice
+        EXPECT_EQ(f.at(c.column * 16 + x, c.row * 16 + line), palette[set ? c.fg : c.bg])
+            << c.ch << " line " << line << " x " << x;
+      }
+  }
+}
+
+// Mode 3's frame: 449 lines of 900 dots at 28.322 MHz, 900 / 28.322 = 31.7774 us a line,
+// x 449 = 14268.1 us a frame. The cursor shows in frames 0-7 of every 16, a blinking
+// character in frames 0-15 of every 32.
+TEST(RenderFrame, CursorAndBlinkingCharactersFollowTheVirtualClock) {
+  struct Case {
+    const char* name;
+    std::uint64_t micros;
+    bool cursorOn, blinkOn;
+  };
+  const Case cases[] = {
+      {"frame 0", 0, true, true},
+      {"frame 7 (7 x 14268.1 = 99876.7)", 99877, true, true},
+      {"frame 8 (8 x 14268.1 = 114144.8)", 114145, false, true},
+      {"frame 16 (228289.6)", 228290, true, false},
+      {"frame 24 (342434.4)", 342435, false, false},
+      {"frame 32 (456579.2)", 456580, true, true},
+  };
+  const std::uint8_t* font = romFont(16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualClock clock;
+    VgaDevice vga;
+    vga.setClock(&clock);
+    vga.setTextCell(0, 0, 0x8F00 | 'B');  // blinking white on black
+    vga.setTextCell(3, 5, 0x0700 | ' ');
+    // Cursor at row 3, column 5: 3 x 80 + 5 = 245 = 00F5h; scan lines 0Dh-0Eh by default.
+    vga.out16(0x3D4, 0x000E);
+    vga.out16(0x3D4, 0xF50F);
+    clock.advanceMicros(c.micros);
+    Frame f;
+    renderFrame(vga, nullptr, f);
+    const auto palette = vga.resolvedPalette();
+    for (int line = 0; line < 16; ++line)
+      for (int x = 0; x < 9; ++x) {
+        const bool cursorDot = c.cursorOn && (line == 13 || line == 14);
+        EXPECT_EQ(f.at(5 * 9 + x, 3 * 16 + line), palette[cursorDot ? 7 : 0])
+            << "cursor line " << line << " dot " << x;
+        const bool glyph = c.blinkOn && glyphDot(font, 'B', x, line, true);
+        EXPECT_EQ(f.at(x, line), palette[glyph ? 15 : 0]) << "blink line " << line;
+      }
+  }
+}
+
+TEST(RenderFrame, BlinkOffGivesBrightBackgrounds) {
+  VgaDevice vga;
+  hideCursor(vga);
+  vga.setTextCell(0, 0, 0xC000 | ' ');  // background bits 4-7 = 1100b
+  vga.in8(0x3DA);
+  vga.out8(0x3C0, 0x30);
+  vga.out8(0x3C0, 0x04);  // mode control without the blink bit
+  Frame f;
+  renderFrame(vga, nullptr, f);
+  const auto palette = vga.resolvedPalette();
+  EXPECT_EQ(f.at(4, 4), palette[0xC]);  // light red, not red
+  vga.in8(0x3DA);
+  vga.out8(0x3C0, 0x30);
+  vga.out8(0x3C0, 0x0C);
+  renderFrame(vga, nullptr, f);
+  EXPECT_EQ(f.at(4, 4), palette[0x4]);
+}
+
+// Registers the picture follows, each case against the address arithmetic worked by hand:
+// `addressOf(y)` gives the byte address of the row shown on line y and `pan` its shift.
+TEST(RenderFrame, PlanarPictureFollowsTheCrtController) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> crtc;  // index, value
+    int panning;                            // attribute 13h
+    std::uint32_t (*addressOf)(int y);
+    int pan;
+    int height;
+  };
+  const Case cases[] = {
+      // Offset 50 words: a row is 100 bytes, so line y starts at 100y.
+      {"row pitch 100 bytes", {{0x13, 50}}, 0, [](int y) { return 100u * y; }, 0, 480},
+      // Start 1234h, then 80 bytes a line.
+      {"start address 1234h",
+       {{0x0C, 0x12}, {0x0D, 0x34}},
+       0,
+       [](int y) { return 0x1234u + 80u * y; },
+       0,
+       480},
+      // Line compare 99 (CR18 = 63h; CR07 bit 4 and CR09 bit 6 cleared): lines 0-99 from the
+      // start 4000h, lines 100 on from address 0: (y - 100) x 80.
+      {"split screen at line 100",
+       {{0x0C, 0x40}, {0x18, 0x63}, {0x07, 0x2E}, {0x09, 0x00}},
+       0,
+       [](int y) { return y <= 99 ? 0x4000u + 80u * y : 80u * (y - 100); },
+       0,
+       480},
+      // Maximum scan line 1 (two lines a row): line y shows row y / 2.
+      {"two scan lines a row", {{0x09, 0x41}}, 0, [](int y) { return 80u * (y / 2); }, 0, 480},
+      // Double scan with maximum scan line 1: every row four times.
+      {"double scan", {{0x09, 0xC1}}, 0, [](int y) { return 80u * (y / 4); }, 0, 480},
+      {"panning 3 pixels", {}, 3, [](int y) { return 80u * y; }, 3, 480},
+      // Vertical display end 199 (CR12 = C7h, overflow bits 1 and 6 cleared): 200 lines.
+      {"200 lines shown", {{0x12, 0xC7}, {0x07, 0x3C}}, 0, [](int y) { return 80u * y; }, 0, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VgaDevice vga;
+    ASSERT_TRUE(vga.setMode(VgaDevice::kMode640x480x16));
+    fillRandom(vga, 0, 7);
+    useDistinctColours(vga);
+    vga.out16(0x3D4, 0x0E11);  // CR11 without the write protect of registers 0-7
+    for (const auto& [index, value] : c.crtc) {
+      vga.out8(0x3D4, static_cast<std::uint8_t>(index));
+      vga.out8(0x3D5, static_cast<std::uint8_t>(value));
+    }
+    vga.in8(0x3DA);
+    vga.out8(0x3C0, 0x33);
+    vga.out8(0x3C0, static_cast<std::uint8_t>(c.panning));
+    Frame f;
+    renderFrame(vga, nullptr, f);
+    ASSERT_EQ(f.width, 640);
+    ASSERT_EQ(f.height, c.height);
+    const std::vector<int> v = valuesOf(f, vga.resolvedPalette());
+    int mismatches = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const int px = x + c.pan;
+        const std::uint16_t start = static_cast<std::uint16_t>(c.addressOf(y) + px / 8);
+        if (v[y * 640 + x] != planarValue(vga, 0, start, px % 8, 0) && ++mismatches <= 5)
+          ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+  }
+}
+
+TEST(RenderFrame, ScreenOffIsBlackAndColoursReturnWithIt) {
+  VgaDevice vga;
+  ASSERT_TRUE(vga.setMode(VgaDevice::kMode640x480x16));
+  fillRandom(vga, 0, 8);
+  Frame on;
+  renderFrame(vga, nullptr, on);
+  const std::uint64_t g = vga.generation();
+  vga.out16(0x3C4, 0x2101);  // clocking mode with bit 5
+  EXPECT_NE(vga.generation(), g);
+  Frame off;
+  renderFrame(vga, nullptr, off);
+  for (std::uint32_t p : off.argb) ASSERT_EQ(p, 0xFF000000u);
+  vga.out16(0x3C4, 0x0101);
+  renderFrame(vga, nullptr, off);
+  EXPECT_EQ(off.argb, on.argb);
 }
 
 // A file name in a directory of this test binary's own, removed when the process ends.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/time/clock.h"
+
 namespace host {
 namespace {
 
@@ -535,6 +537,186 @@ TEST(VgaTextMode, BootsInTextModeWithBlankCells) {
   vga.setMode(0x03);
   EXPECT_EQ(vga.textCell(3, 4), 0x0720);
   EXPECT_EQ(vga.resolvedPalette()[6], 0xFFAA5500u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display timing and the status port
+
+struct TimingCase {
+  const char* name;
+  int mode;
+  double dotClockHz;
+  int dots, horizontalTotal, horizontalDisplay, verticalTotal, verticalDisplay;
+  int retraceStart, retraceEnd;
+  double frameHz;
+};
+
+// Mode 3: misc 67h selects clock 1 (28.322 MHz); sequencer 1 = 00h: 9 dots; CR00 5Fh + 5 =
+// 100 characters, CR01 4Fh + 1 = 80; CR06 BFh + CR07 (1Fh) bit 0 (256) + 2 = 449 lines,
+// CR12 8Fh + bit 1 (256) + 1 = 400; retrace from CR10 9Ch + bit 2 (256) = 412 to the next
+// line whose low nibble is CR11's Eh: 414. 28.322e6 / (100 x 9) / 449 = 70.09 Hz.
+// Mode 12h: clock 0 (25.175 MHz), 8 dots, 100 and 80 characters; CR06 0Bh + CR07 (3Eh)
+// bit 5 (512) + 2 = 525, CR12 DFh + 256 + 1 = 480; retrace EAh + 256 = 490 to 492;
+// 25.175e6 / 800 / 525 = 59.94 Hz.
+// Mode 1: clock 0, 8 dots doubled = 16; CR00 2Dh + 5 = 50, CR01 27h + 1 = 40; lines as mode 3;
+// 25.175e6 / 800 / 449 = 70.08 Hz.
+const TimingCase kTimingCases[] = {
+    {"mode3", 0x03, 28.322e6, 9, 100, 80, 449, 400, 412, 414, 70.09},
+    {"mode12h", 0x12, 25.175e6, 8, 100, 80, 525, 480, 490, 492, 59.94},
+    {"mode1", 0x01, 25.175e6, 16, 50, 40, 449, 400, 412, 414, 70.08},
+};
+
+TEST(VgaTiming, TheRegistersGiveTheFrameRate) {
+  for (const TimingCase& c : kTimingCases) {
+    SCOPED_TRACE(c.name);
+    VgaDevice vga;
+    ASSERT_TRUE(vga.setMode(c.mode));
+    const VgaDevice::DisplayTiming t = vga.displayTiming();
+    EXPECT_EQ(t.dotClockHz, c.dotClockHz);
+    EXPECT_EQ(t.dotsPerCharacter, c.dots);
+    EXPECT_EQ(t.horizontalTotal, c.horizontalTotal);
+    EXPECT_EQ(t.horizontalDisplay, c.horizontalDisplay);
+    EXPECT_EQ(t.verticalTotal, c.verticalTotal);
+    EXPECT_EQ(t.verticalDisplay, c.verticalDisplay);
+    EXPECT_EQ(t.verticalRetraceStart, c.retraceStart);
+    EXPECT_EQ(t.verticalRetraceEnd, c.retraceEnd);
+    EXPECT_NEAR(1e6 / t.framePeriodMicros(), c.frameHz, 0.01);
+  }
+}
+
+TEST(VgaTiming, StatusBitsAlongOneFrameOfMode3) {
+  // A line is 31.7774 us, of which 80 / 100 (25.42 us) shows characters.
+  struct Case {
+    const char* name;
+    std::uint64_t micros;
+    std::uint8_t status;
+  };
+  const Case cases[] = {
+      {"line 0, first character", 0, 0x00},
+      {"line 0, 25 us: still shown", 25, 0x00},
+      {"line 0, 26 us: horizontal blanking", 26, 0x01},
+      {"line 1 at 32 us", 32, 0x00},
+      {"line 399 at 12680 us (399 x 31.7774 = 12679.2)", 12680, 0x00},
+      {"line 400 at 12712 us (12711.0): below the shown lines", 12712, 0x01},
+      {"line 412 at 13093 us (13092.3): vertical retrace", 13093, 0x09},
+      {"line 413 at 13125 us (13124.1)", 13125, 0x09},
+      {"line 414 at 13157 us (13155.8): retrace over", 13157, 0x01},
+      {"next frame, line 0 at 14269 us (14268.1)", 14269, 0x00},
+  };
+  VgaDevice vga;
+  for (const Case& c : cases) EXPECT_EQ(vga.statusAtMicros(c.micros), c.status) << c.name;
+}
+
+// A loop waiting for each retrace's start, as a program pacing itself by the display does.
+int retracesInOneSecond(int mode, VirtualClock& clock) {
+  VgaDevice vga;
+  vga.setClock(&clock);
+  EXPECT_TRUE(vga.setMode(mode));
+  const std::uint64_t end = clock.nowMicros() + 1'000'000;
+  int retraces = 0;
+  while (clock.nowMicros() < end) {
+    while (vga.in8(kStatus) & 0x08) {
+    }
+    while (!(vga.in8(kStatus) & 0x08)) {
+    }
+    ++retraces;
+  }
+  return retraces;
+}
+
+TEST(VgaTiming, RetraceLoopsRunAtTheFrameRateOnTheVirtualClock) {
+  struct Case {
+    const char* name;
+    int mode;
+    int retraces;
+  };
+  // From 0 the first retrace starts at 13092 us, then one every frame, and the loop counts
+  // through the first one at or past 1 s: 1 + ceil((1e6 - 13092) / 14268.1) = 1 + 70 = 71
+  // in mode 3 (the last at 1011859 us); in 12h at line 490, 15571 us:
+  // 1 + ceil((1e6 - 15571) / 16683.2) = 1 + 60 = 61 (the last at 1016563 us).
+  const Case cases[] = {{"mode 3", 0x03, 71}, {"mode 12h", 0x12, 61}};
+  for (const Case& c : cases) {
+    VirtualClock clock;
+    EXPECT_EQ(retracesInOneSecond(c.mode, clock), c.retraces) << c.name;
+    EXPECT_LT(clock.nowMicros(), 1'000'000u + 17'000u) << c.name;
+  }
+}
+
+TEST(VgaTiming, StatusReadsOnARealClockDoNotWait) {
+  VgaDevice vga;
+  RealClock clock;
+  vga.setClock(&clock);
+  const std::uint64_t before = clock.nowMicros();
+  for (int i = 0; i < 3; ++i) vga.in8(kStatus);
+  // A real clock moves on its own: no read sleeps (bounded well above any scheduling delay).
+  EXPECT_LT(clock.nowMicros() - before, 500'000u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// DAC address, modes, memory enable
+
+TEST_F(VgaTest, DacReadsAndWritesShareOneAddress) {
+  vga.setDac(10, Rgb6{1, 2, 3});
+  vga.setDac(11, Rgb6{4, 5, 6});
+  // 3C8h sets the address a read then uses: reads advance it by one entry per three.
+  vga.out8(0x3C8, 10);
+  for (std::uint8_t v : {1, 2, 3, 4}) EXPECT_EQ(vga.in8(0x3C9), v);
+  // The two components read of entry 11 count: the write starts again at component 0 only
+  // after 3C7h/3C8h. 3C7h to 20, then three writes land in entry 20.
+  vga.out8(0x3C7, 20);
+  for (std::uint8_t v : {7, 8, 9}) vga.out8(0x3C9, v);
+  EXPECT_EQ(vga.dac(20), (Rgb6{7, 8, 9}));
+  EXPECT_EQ(vga.in8(0x3C8), 21);
+  EXPECT_EQ(vga.in8(0x3C7), 3);  // the last load was for reading
+}
+
+TEST(VgaModes, KeepMemoryBitAndFortyColumns) {
+  VgaDevice vga;
+  vga.setTextCell(2, 3, 0x1E41);
+  ASSERT_TRUE(vga.setMode(VgaDevice::kModeText80 | VgaDevice::kKeepMemory));
+  EXPECT_EQ(vga.mode(), 3);
+  EXPECT_EQ(vga.textCell(2, 3), 0x1E41);
+  ASSERT_TRUE(vga.setMode(VgaDevice::kModeText40));
+  EXPECT_EQ(vga.textCells().columns(), 40);
+  EXPECT_EQ(vga.textCells().pageBytes(), 0x800u);
+  EXPECT_EQ(vga.textCell(2, 3), 0x0720);
+  vga.setTextCell(0, 39, 0x0741);
+  EXPECT_EQ(vga.textCells().byte(2 * 39), 0x41);
+  EXPECT_EQ(vga.textCell(0, 40), 0);  // beyond the row
+  EXPECT_FALSE(vga.setMode(0x13));
+  EXPECT_EQ(vga.mode(), 1);
+
+  ASSERT_TRUE(vga.setMode(0x12));
+  vga.planeForWriting(0, 2)[100] = 0x5A;
+  ASSERT_TRUE(vga.setMode(0x12 | VgaDevice::kKeepMemory));
+  EXPECT_EQ(vga.plane(0, 2)[100], 0x5A);
+  ASSERT_TRUE(vga.setMode(0x12));
+  EXPECT_EQ(vga.plane(0, 2)[100], 0);
+}
+
+TEST_F(VgaTest, RamEnableCutsTheCpuOffVideoMemory) {
+  gc(5, 0x00);
+  vga.writeMemory(7, 0xAA);
+  vga.out8(0x3C2, 0xE1);  // misc output without bit 1
+  EXPECT_EQ(vga.readMemory(7), 0xFF);
+  vga.writeMemory(7, 0x11);
+  vga.out8(0x3C2, 0xE3);
+  EXPECT_EQ(vga.readMemory(7), 0xAA);
+}
+
+TEST(VgaGeneration, BlinkPhasesMoveTheGenerationInTextModeOnly) {
+  VirtualClock clock;
+  VgaDevice vga;
+  vga.setClock(&clock);
+  std::uint64_t g = vga.generation();
+  clock.advanceMicros(8 * 14269);  // frame 8: the cursor's phase changes
+  EXPECT_GT(vga.generation(), g);
+  g = vga.generation();
+  ASSERT_TRUE(vga.setMode(0x12));
+  EXPECT_GT(vga.generation(), g) << "never goes back when the blink phases drop out";
+  g = vga.generation();
+  clock.advanceMicros(8 * 16684);
+  EXPECT_EQ(vga.generation(), g);
 }
 
 // ---------------------------------------------------------------------------------------------
