@@ -209,6 +209,9 @@ class Dos {
   void setVersion(DosVersion version) { version_ = version; }
 
   const DriveMap& drives() const { return drives_; }
+  // The calls this Dos reaches the file system through, for host services of their own
+  // that must meet the same (test) layer.
+  FileSystemCalls& fileSystemCalls() const { return calls_; }
 
   // ---- Drives and directories.
   char currentDrive() const { return current_; }

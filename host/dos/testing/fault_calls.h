@@ -75,6 +75,9 @@ class FaultCalls final : public FileSystemCalls {
   int changeMode(int fd, mode_t mode) override { return inner_.changeMode(fd, mode); }
   int close(int fd) override;
   int syncDirectory(const std::string& path) override { return inner_.syncDirectory(path); }
+  int truncate(int fd, off_t length) override { return inner_.truncate(fd, length); }
+  int lockExclusive(int fd) override { return inner_.lockExclusive(fd); }
+  int unlock(int fd) override { return inner_.unlock(fd); }
 
   int open(const std::string& path, int flags, mode_t mode, int& out) override;
   int read(int fd, void* buffer, std::size_t count, std::size_t& out) override;
