@@ -139,12 +139,10 @@ CacheFile& CacheFile::operator=(CacheFile&& other) noexcept {
     file_ = std::move(other.file_);
     buffer_ = std::move(other.buffer_);
     bufferSize_ = other.bufferSize_;
-    bufferStart_ = other.bufferStart_;
-    bufferEnd_ = other.bufferEnd_;
+    records_ = other.records_;
     readPosition_ = other.readPosition_;
     pending_ = std::move(other.pending_);
     lineEndChecked_ = other.lineEndChecked_;
-    outOfStep_ = other.outOfStep_;
     paths_ = std::move(other.paths_);
     error_ = other.error_;
   }
@@ -167,55 +165,17 @@ void CacheFile::start(host::SharedFile file) {
   }
 }
 
-bool CacheFile::refill() {
-  if (!file_.isOpen()) return false;
-  std::size_t got = 0;
-  // What was appended is part of the file; a failure stays in error_ for close.
-  if (pending_.size() > 0) (void)flush();
-  if (file_.readAt(readPosition_, buffer_.get(), bufferSize_, got) != 0 || got == 0) return false;
-  readPosition_ += got;
-  bufferStart_ = 0;
-  bufferEnd_ = got;
-  return true;
-}
-
-bool CacheFile::readLine(std::string& line) {
-  line.clear();
-  bool any = false;
-  for (;;) {
-    if (bufferStart_ == bufferEnd_ && !refill()) {
-      // A last line without its line end may still carry the CR of one.
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return any;
-    }
-    const char* p = buffer_.get() + bufferStart_;
-    const std::size_t n = bufferEnd_ - bufferStart_;
-    any = true;
-    if (const void* lf = std::memchr(p, '\n', n)) {
-      const std::size_t len = static_cast<const char*>(lf) - p;
-      line.append(p, len);
-      bufferStart_ += len + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return true;
-    }
-    line.append(p, n);
-    bufferStart_ = bufferEnd_;
-  }
-}
-
 bool CacheFile::readRecord(std::string& name, std::string& path) {
-  if (outOfStep_ || !readLine(name)) return false;
-  if (!readLine(path)) {
-    outOfStep_ = !name.empty();  // half a record
-    return false;
-  }
-  // A line lost or added shifts every later record: the path of one would be taken for
-  // the name of the next, and a directory found by the wrong name.
-  if (name.empty() || path.empty() || path.front() != '\\' || lastComponent(path) != name) {
-    outOfStep_ = true;
-    return false;
-  }
-  return true;
+  if (!file_.isOpen()) return false;
+  const auto fill = [&](char* data, std::size_t capacity) -> std::size_t {
+    // What was appended is part of the file; a failure stays in error_ for close.
+    if (pending_.size() > 0) (void)flush();
+    std::size_t got = 0;
+    if (file_.readAt(readPosition_, data, capacity, got) != 0) return 0;
+    readPosition_ += got;
+    return got;
+  };
+  return records_.readRecord(buffer_.get(), bufferSize_, fill, name, path);
 }
 
 bool CacheFile::lists(std::string_view path) {
@@ -306,11 +266,11 @@ host::DosError CacheFile::close(bool touch) {
   const host::DosError e = host::dosErrorFromErrno(file_.close());
   if (!result) result = e;
   buffer_.reset();
-  bufferSize_ = bufferStart_ = bufferEnd_ = 0;
+  bufferSize_ = 0;
+  records_ = CacheRecordReader{};
   readPosition_ = 0;
   pending_.clear();
   lineEndChecked_ = false;
-  outOfStep_ = false;
   paths_.reset();
   error_ = de::kNone;
   return result;

@@ -34,6 +34,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "file-utils/cache_records.h"
 #include "host/dos/dos_error.h"
 #include "host/dos/dos_names.h"
 #include "host/dos/shared_file.h"
@@ -70,7 +71,7 @@ class CacheFile {
   // The next record; false at the end of the file, and at a record that is out of step
   // (see above), after which outOfStep() is true and nothing more is read.
   [[nodiscard]] bool readRecord(std::string& name, std::string& path);
-  [[nodiscard]] bool outOfStep() const { return outOfStep_; }
+  [[nodiscard]] bool outOfStep() const { return records_.outOfStep(); }
   // Whether any record of the whole file (and what was appended) has this path line; the
   // reading position stays.
   [[nodiscard]] bool lists(std::string_view path);
@@ -89,17 +90,14 @@ class CacheFile {
 
  private:
   void start(host::SharedFile file);
-  bool readLine(std::string& line);
-  bool refill();
 
   host::SharedFile file_;
   std::shared_ptr<char[]> buffer_;  // the run's read buffer when it was held at opening
   std::size_t bufferSize_ = 0;
-  std::size_t bufferStart_ = 0, bufferEnd_ = 0;
+  CacheRecordReader records_;
   std::uint64_t readPosition_ = 0;  // file offset of the next refill
   std::string pending_;             // appended, not yet written
   bool lineEndChecked_ = false;     // whether the file's last line was looked at
-  bool outOfStep_ = false;
   std::optional<std::unordered_set<std::string>> paths_;
   host::DosError error_;
 };
