@@ -70,6 +70,13 @@ class DirectoryCache : public DriveTest {
   void makeDirs(const fs::path& root, std::initializer_list<const char*> dirs) {
     for (const char* d : dirs) fs::create_directories(root / d);
   }
+  // The path line of the first record of the drive's cache file, as a search reads it.
+  std::string firstPath(char drive) {
+    CacheFile file;
+    std::string name, path;
+    if (openCacheFile(drive, file) != 0 || !file.readRecord(name, path)) return "(none)";
+    return path;
+  }
 };
 
 TEST_F(DirectoryCache, RescanWritesTheGoldenFile) {
@@ -458,12 +465,7 @@ TEST_F(DirectoryCache, RescanThatCannotWriteTheRootGoesToTheUserCache) {
 
   // A later run, the root writable again, reads that file until a rescan writes the root.
   startIn("DATA");
-  CacheFile file;
-  ASSERT_EQ(openCacheFile('C', file), 0);
-  std::string name, path;
-  ASSERT_TRUE(file.readRecord(name, path));
-  EXPECT_EQ(path, "\\DATA");
-  EXPECT_EQ(file.close(), host::dos_error::kNone);
+  EXPECT_EQ(firstPath('C'), "\\DATA");
   ASSERT_EQ(rebuildDirectoryCache("C:"), 0);
   EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n");
   EXPECT_FALSE(fs::exists(where.path));  // one file for the drive

@@ -497,21 +497,19 @@ TEST_F(LinkOutOfTheDrive, ASingleMatchThroughALinkIsMissing) {
 
 TEST_F(LinkOutOfTheDrive, APickThroughALinkTouchesNothingThere) {
   struct Case {
-    bool trax1;
     SearchPhase phase;
     std::string name;
     int result;
   };
   const std::vector<Case> cases = {
       // No probe file made there; the rescan that follows leaves DB1 the one match.
-      {false, SearchPhase::To, "*.*", kSearchDecided},
-      {false, SearchPhase::From, "LETTER.TXT", kSearchFileMissing},  // not opened there
-      {false, SearchPhase::To, "LETTER.TXT", kSearchFailed},         // not tested for writing
+      {SearchPhase::To, "*.*", kSearchDecided},
+      {SearchPhase::From, "LETTER.TXT", kSearchFileMissing},  // not opened there
+      {SearchPhase::To, "LETTER.TXT", kSearchFailed},         // not tested for writing
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.trax1 << c.name);
+    SCOPED_TRACE(c.name);
     freshRun();
-    directorySearch().trax1 = c.trax1;
     directorySearch().phase = c.phase;
     writeCache({{"DB1", "\\DB1"}, {"DB2", "\\DATA\\OUT\\DB2"}});
     typeKeys("b");
