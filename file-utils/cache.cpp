@@ -1,9 +1,6 @@
 #include "file-utils/cache.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -35,13 +32,6 @@ host::Dos& dos() { return host::Dos::current(); }
 char upperDrive(char c) { return host::driveLetter(c); }
 
 std::string driveText(char drive) { return std::string{drive, ':'}; }
-
-host::FileTime now() {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-  return host::FileTime{ns / 1000000000, static_cast<std::uint32_t>(ns % 1000000000)};
-}
 
 // The name of a drive's file in the user's cache directory: the drive's Linux directory
 // with every byte other than letters, digits, "-", "_" and "." written as %XX, so that no
@@ -93,113 +83,52 @@ std::string lastComponent(const std::string& path) {
 
 // ---- Where the file lives.
 
+namespace {
+
+host::FileSystemCalls& calls() { return dos().fileSystemCalls(); }
+
+// The Linux path of the drive's file in the user's cache directory; empty without one.
+std::string userCachePath(char letter) {
+  const std::string base = host::userCacheDirectory();
+  if (base.empty()) return {};
+  return base + "/" + kFallbackFolder + "/" + fallbackName(dos().drives().root(letter));
+}
+
+// The Linux path of "ZKD3.FIL" in the drive's root (whatever its case), when the root can
+// keep the file: writable, not "/" (the whole system is no one run's drive), and no link
+// or other non-file under that name.
+std::string usableRootPath(char letter) {
+  const std::string& root = dos().drives().root(letter);
+  if (root == "/" || !rootIsWritable(root)) return {};
+  const host::ResolvedPath r = dos().resolve(driveText(letter) + "\\" + kCacheName);
+  if (r.error && r.error != de::kFileNotFound) return {};
+  host::DirectoryEntry there;
+  if (host::describePath(r.hostPath, there) == 0 && (there.isSymlink || there.isDirectory))
+    return {};
+  return r.hostPath;
+}
+
+host::DosError removeHostFile(const std::string& path) {
+  return host::dosErrorFromErrno(host::removeSharedFile(calls(), path));
+}
+
+}  // namespace
+
 CacheLocation cacheLocation(char drive) {
   const char letter = upperDrive(drive);
   CacheLocation where;
   where.path = driveText(letter != 0 ? letter : drive) + "\\" + kCacheName;
   if (letter == 0 || !dos().driveExists(letter)) return where;
-  const std::string& root = dos().drives().root(letter);
-  if (rootIsWritable(root)) return where;
-  const std::string base = host::userCacheDirectory();
-  if (base.empty()) return where;
+  if (!gState.inUserCache[letter - 'A']) where.hostPath = usableRootPath(letter);
+  if (!where.hostPath.empty()) return where;
+  where.hostPath = userCachePath(letter);
+  if (where.hostPath.empty()) return where;
   where.inRoot = false;
-  where.path = base + "/" + kFallbackFolder + "/" + fallbackName(root);
+  where.path = where.hostPath;
   return where;
 }
 
-// ---- The open file: through DOS in a drive's root, through the C library elsewhere.
-
-struct CacheFile::Backend {
-  virtual ~Backend() = default;
-  virtual host::DosError readAt(std::uint64_t offset, char* data, std::size_t count,
-                                std::size_t& got) = 0;
-  virtual host::DosError appendAtEnd(const char* data, std::size_t count) = 0;
-  virtual host::DosError size(std::uint64_t& out) = 0;
-  virtual host::DosError modified(host::FileTime& out) const = 0;
-  virtual host::DosError touch() = 0;
-  virtual host::DosError close() = 0;
-};
-
-namespace {
-
-class DosBackend final : public CacheFile::Backend {
- public:
-  explicit DosBackend(host::DosFile file) : file_(std::move(file)) {}
-  host::DosError readAt(std::uint64_t offset, char* data, std::size_t count,
-                        std::size_t& got) override {
-    got = 0;
-    if (const host::DosError e =
-            file_.seek(static_cast<std::int64_t>(offset), host::DosFile::Origin::Start))
-      return e;
-    const host::IoResult r = file_.read(data, count);
-    got = r.bytes;
-    return r.error;
-  }
-  host::DosError appendAtEnd(const char* data, std::size_t count) override {
-    if (const host::DosError e = file_.seek(0, host::DosFile::Origin::End)) return e;
-    const host::IoResult r = file_.write(data, count);
-    return r.error ? r.error : r.bytes == count ? de::kNone : de::kDiskFull;
-  }
-  host::DosError size(std::uint64_t& out) override { return file_.size(out); }
-  host::DosError modified(host::FileTime& out) const override { return file_.getTime(out); }
-  host::DosError touch() override { return file_.setTime(now()); }
-  host::DosError close() override { return file_.close(); }
-
- private:
-  host::DosFile file_;
-};
-
-class HostBackend final : public CacheFile::Backend {
- public:
-  HostBackend(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {
-    std::setvbuf(file_, nullptr, _IONBF, 0);  // the cache file buffers itself
-  }
-  ~HostBackend() override {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  host::DosError readAt(std::uint64_t offset, char* data, std::size_t count,
-                        std::size_t& got) override {
-    got = 0;
-    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return error();
-    got = std::fread(data, 1, count, file_);
-    return std::ferror(file_) != 0 ? error() : de::kNone;
-  }
-  host::DosError appendAtEnd(const char* data, std::size_t count) override {
-    if (std::fseek(file_, 0, SEEK_END) != 0) return error();
-    return std::fwrite(data, 1, count, file_) == count ? de::kNone : error();
-  }
-  host::DosError size(std::uint64_t& out) override {
-    if (std::fseek(file_, 0, SEEK_END) != 0) return error();
-    const long end = std::ftell(file_);
-    if (end < 0) return error();
-    out = static_cast<std::uint64_t>(end);
-    return de::kNone;
-  }
-  host::DosError modified(host::FileTime& out) const override {
-    host::DirectoryEntry e;
-    if (const int errorNumber = host::describePath(path_, e))
-      return host::dosErrorFromErrno(errorNumber);
-    out = e.changed;
-    return de::kNone;
-  }
-  host::DosError touch() override {
-    std::error_code ec;
-    std::filesystem::last_write_time(path_, std::filesystem::file_time_type::clock::now(), ec);
-    return ec ? host::dosErrorFromErrno(ec.value()) : de::kNone;
-  }
-  host::DosError close() override {
-    std::FILE* f = file_;
-    file_ = nullptr;
-    return std::fclose(f) == 0 ? de::kNone : error();
-  }
-
- private:
-  static host::DosError error() { return host::dosErrorFromErrno(errno != 0 ? errno : EIO); }
-  std::FILE* file_;
-  std::string path_;
-};
-
-}  // namespace
+// ---- The open file.
 
 CacheFile::CacheFile() = default;
 CacheFile::~CacheFile() { (void)close(); }  // a destructor has no one to tell
@@ -207,11 +136,10 @@ CacheFile::CacheFile(CacheFile&& other) noexcept = default;
 CacheFile& CacheFile::operator=(CacheFile&& other) noexcept {
   if (this != &other) {
     (void)close();  // dropped as by the destructor
-    backend_ = std::move(other.backend_);
+    file_ = std::move(other.file_);
     buffer_ = std::move(other.buffer_);
     bufferSize_ = other.bufferSize_;
-    bufferStart_ = other.bufferStart_;
-    bufferEnd_ = other.bufferEnd_;
+    records_ = other.records_;
     readPosition_ = other.readPosition_;
     pending_ = std::move(other.pending_);
     lineEndChecked_ = other.lineEndChecked_;
@@ -221,11 +149,11 @@ CacheFile& CacheFile::operator=(CacheFile&& other) noexcept {
   return *this;
 }
 
-bool CacheFile::isOpen() const { return backend_ != nullptr; }
+bool CacheFile::isOpen() const { return file_.isOpen(); }
 
-void CacheFile::start(std::unique_ptr<Backend> backend) {
+void CacheFile::start(host::SharedFile file) {
   (void)close();  // the file was left for the new one
-  backend_ = std::move(backend);
+  file_ = std::move(file);
   // The file keeps its share of the run's buffer, so freeing the buffer while the search's
   // file is still open cannot pull it away.
   if (gState.readBuffer) {
@@ -237,48 +165,21 @@ void CacheFile::start(std::unique_ptr<Backend> backend) {
   }
 }
 
-bool CacheFile::refill() {
-  if (!backend_) return false;
-  std::size_t got = 0;
-  // What was appended is part of the file; a failure stays in error_ for close.
-  if (pending_.size() > 0) (void)flush();
-  if (backend_->readAt(readPosition_, buffer_.get(), bufferSize_, got) || got == 0) return false;
-  readPosition_ += got;
-  bufferStart_ = 0;
-  bufferEnd_ = got;
-  return true;
-}
-
-bool CacheFile::readLine(std::string& line) {
-  line.clear();
-  bool any = false;
-  for (;;) {
-    if (bufferStart_ == bufferEnd_ && !refill()) {
-      // A last line without its line end may still carry the CR of one.
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return any;
-    }
-    const char* p = buffer_.get() + bufferStart_;
-    const std::size_t n = bufferEnd_ - bufferStart_;
-    any = true;
-    if (const void* lf = std::memchr(p, '\n', n)) {
-      const std::size_t len = static_cast<const char*>(lf) - p;
-      line.append(p, len);
-      bufferStart_ += len + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return true;
-    }
-    line.append(p, n);
-    bufferStart_ = bufferEnd_;
-  }
-}
-
 bool CacheFile::readRecord(std::string& name, std::string& path) {
-  return readLine(name) && readLine(path);
+  if (!file_.isOpen()) return false;
+  const auto fill = [&](char* data, std::size_t capacity) -> std::size_t {
+    // What was appended is part of the file; a failure stays in error_ for close.
+    if (pending_.size() > 0) (void)flush();
+    std::size_t got = 0;
+    if (file_.readAt(readPosition_, data, capacity, got) != 0) return 0;
+    readPosition_ += got;
+    return got;
+  };
+  return records_.readRecord(buffer_.get(), bufferSize_, fill, name, path);
 }
 
 bool CacheFile::lists(std::string_view path) {
-  if (!backend_) return false;
+  if (!file_.isOpen()) return false;
   if (!paths_) {
     // A pass of its own over the whole file, so the reading position does not move.
     (void)flush();  // a failure stays in error_ for close
@@ -289,7 +190,7 @@ bool CacheFile::lists(std::string_view path) {
     bool pathLine = false;
     for (;;) {
       std::size_t got = 0;
-      if (backend_->readAt(offset, block.data(), block.size(), got) || got == 0) break;
+      if (file_.readAt(offset, block.data(), block.size(), got) != 0 || got == 0) break;
       offset += got;
       const char* p = block.data();
       const char* end = p + got;
@@ -316,14 +217,14 @@ bool CacheFile::lists(std::string_view path) {
 }
 
 host::DosError CacheFile::append(std::string_view name, std::string_view path) {
-  if (!backend_) return de::kInvalidHandle;
+  if (!file_.isOpen()) return de::kInvalidHandle;
   if (!lineEndChecked_) {
     // A last line without its line end would take the new name into it.
     lineEndChecked_ = true;
     std::uint64_t size = 0;
     char last = '\n';
     std::size_t got = 0;
-    if (!backend_->size(size) && size > 0 && !backend_->readAt(size - 1, &last, 1, got) &&
+    if (file_.size(size) == 0 && size > 0 && file_.readAt(size - 1, &last, 1, got) == 0 &&
         got == 1 && last != '\n')
       pending_ += "\r\n";
   }
@@ -337,35 +238,36 @@ host::DosError CacheFile::append(std::string_view name, std::string_view path) {
 }
 
 host::DosError CacheFile::flush() {
-  if (!backend_) return de::kInvalidHandle;
+  if (!file_.isOpen()) return de::kInvalidHandle;
   if (!pending_.empty()) {
-    const host::DosError e = backend_->appendAtEnd(pending_.data(), pending_.size());
-    if (e && !error_) error_ = e;
+    const int e = file_.appendWhole(pending_.data(), pending_.size());
+    // A file replaced by a rescan meanwhile was written after these records were due.
+    if (e != 0 && e != ESTALE && !error_) error_ = host::dosErrorFromErrno(e);
     pending_.clear();
   }
   return error_;
 }
 
 host::DosError CacheFile::stamp(host::DosStamp& out) const {
-  if (!backend_) return de::kInvalidHandle;
+  if (!file_.isOpen()) return de::kInvalidHandle;
   host::FileTime t;
-  if (const host::DosError e = backend_->modified(t)) return e;
+  if (const int e = file_.modified(t)) return host::dosErrorFromErrno(e);
   out = host::packDosStamp(t);
   return de::kNone;
 }
 
 host::DosError CacheFile::close(bool touch) {
-  if (!backend_) return de::kInvalidHandle;
+  if (!file_.isOpen()) return de::kInvalidHandle;
   host::DosError result = flush();
   if (touch) {
-    const host::DosError e = backend_->touch();
+    const host::DosError e = host::dosErrorFromErrno(file_.touch());
     if (!result) result = e;
   }
-  const host::DosError e = backend_->close();
+  const host::DosError e = host::dosErrorFromErrno(file_.close());
   if (!result) result = e;
-  backend_.reset();
   buffer_.reset();
-  bufferSize_ = bufferStart_ = bufferEnd_ = 0;
+  bufferSize_ = 0;
+  records_ = CacheRecordReader{};
   readPosition_ = 0;
   pending_.clear();
   lineEndChecked_ = false;
@@ -377,40 +279,53 @@ host::DosError CacheFile::close(bool touch) {
 int openCacheFile(char drive, CacheFile& file) {
   (void)file.close();  // whatever it held is given up for the drive's file
   const CacheLocation where = cacheLocation(drive);
-  if (where.inRoot) {
-    host::DosFile f;
-    if (dos().open(where.path, host::Dos::OpenMode::ReadWrite, f)) return -1;
-    file.start(std::make_unique<DosBackend>(std::move(f)));
-  } else {
-    std::FILE* f = std::fopen(where.path.c_str(), "r+b");
-    if (f == nullptr) return -1;
-    file.start(std::make_unique<HostBackend>(f, where.path));
+  if (where.hostPath.empty()) return -1;
+  host::SharedFile f;
+  int error = host::SharedFile::open(calls(), where.hostPath, f);
+  // A rescan that could not write the root left the file in the user's cache directory.
+  if (error == ENOENT && where.inRoot) {
+    const std::string other = userCachePath(upperDrive(drive));
+    if (!other.empty()) error = host::SharedFile::open(calls(), other, f);
   }
+  if (error != 0) return -1;
+  file.start(std::move(f));
   return 0;
 }
 
-host::DosError createCacheFile(char drive, CacheFile& file) {
-  (void)file.close();  // whatever it held is given up for the drive's file
+bool writeCacheFile(char drive, std::string_view content) {
+  const char letter = upperDrive(drive);
   const CacheLocation where = cacheLocation(drive);
-  if (where.inRoot) {
-    host::DosFile f;
-    if (const host::DosError e = dos().create(where.path, f)) return e;
-    file.start(std::make_unique<DosBackend>(std::move(f)));
-  } else {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(where.path).parent_path(), ec);
-    errno = 0;
-    std::FILE* f = std::fopen(where.path.c_str(), "w+b");
-    if (f == nullptr) return host::dosErrorFromErrno(errno != 0 ? errno : EIO);
-    file.start(std::make_unique<HostBackend>(f, where.path));
+  if (where.hostPath.empty()) return false;
+  const std::string userPath = where.inRoot ? userCachePath(letter) : where.hostPath;
+  const auto writeUserCache = [&] {
+    if (userPath.empty()) return false;
+    std::error_code ec;  // a folder that cannot be made fails the write, next
+    std::filesystem::create_directories(std::filesystem::path(userPath).parent_path(), ec);
+    return host::replaceSharedFile(calls(), userPath, content) == 0;
+  };
+  if (!where.inRoot) return writeUserCache();
+  if (host::replaceSharedFile(calls(), where.hostPath, content) == 0) {
+    // One file for the drive: an old one in the user's cache would be read when this one
+    // goes. Nothing more to be done when that fails.
+    if (!userPath.empty()) (void)removeHostFile(userPath);
+    return true;
   }
-  return de::kNone;
+  if (!writeUserCache()) return false;
+  gState.inUserCache[letter - 'A'] = true;
+  // The old file in the root would be read instead by the next run.
+  (void)removeHostFile(where.hostPath);  // nothing more to be done when that fails
+  return true;
 }
 
 host::DosError removeCacheFile(char drive) {
   const CacheLocation where = cacheLocation(drive);
-  if (where.inRoot) return dos().remove(where.path);
-  return std::remove(where.path.c_str()) == 0 ? de::kNone : host::dosErrorFromErrno(errno);
+  if (where.hostPath.empty()) return de::kFileNotFound;
+  host::DosError result = removeHostFile(where.hostPath);
+  if (where.inRoot) {
+    const std::string other = userCachePath(upperDrive(drive));
+    if (!other.empty() && !removeHostFile(other) && result == de::kFileNotFound) result = de::kNone;
+  }
+  return result;
 }
 
 // ---- Run state.
@@ -450,61 +365,59 @@ host::DosError appendCurrentDirRecord(CacheFile& file) {
 
 namespace {
 
-struct Walk {
-  CacheFile& out;
-  std::uint64_t device = 0;
-  std::vector<std::uint64_t> inodes;  // of the directories being walked, against loops
-};
-
-// Depth first below the Linux directory dir, whose DOS path without drive is dosPath (""
-// for the root). Links are never followed, and another file system's directory is listed
-// but not entered. A directory that cannot be read is listed and not entered.
-void writeTreeRecords(Walk& walk, const std::string& dir, const std::string& dosPath) {
-  std::vector<host::DirectoryEntry> entries;
-  if (host::listDirectory(dir, entries) != 0) return;
-  for (const host::DirectoryEntry& e : entries) {
-    if (!listable(e)) continue;
-    const std::string path = dosPath + "\\" + e.name;
-    (void)walk.out.append(e.name, path);  // a failed write shows when the file is closed
-    if (e.device != walk.device ||
-        std::find(walk.inodes.begin(), walk.inodes.end(), e.inode) != walk.inodes.end())
-      continue;
-    walk.inodes.push_back(e.inode);
-    writeTreeRecords(walk, dir == "/" ? "/" + e.name : dir + "/" + e.name, path);
-    walk.inodes.pop_back();
+// The records of every directory below the drive's Linux root, in the order of the walk
+// (depth first, each level in byte order). Links are never followed, and another file
+// system's directory is listed but not entered. A directory that cannot be read is listed
+// and not entered.
+std::string writeTreeRecords(const std::string& root) {
+  std::vector<host::TreeEntry> tree;
+  std::string records;
+  if (host::walkTree(root, listable, tree) != 0) return records;
+  std::string path;
+  std::vector<std::size_t> ends{0};  // ends[d]: the length of path at depth d
+  for (const host::TreeEntry& e : tree) {
+    path.resize(ends[e.depth - 1]);
+    path += '\\';
+    path += e.name;
+    ends.resize(e.depth);
+    ends.push_back(path.size());
+    records += e.name;
+    records += "\r\n";
+    records += path;
+    records += "\r\n";
   }
+  return records;
 }
 
 }  // namespace
 
+std::size_t DirectoryCacheState::rescanIndex(char drive) {
+  const char letter = upperDrive(drive);
+  return letter != 0 ? static_cast<std::size_t>(letter - 'A') : 26;
+}
+
 int rebuildDirectoryCache(std::string_view driveTextArg) {
-  if (gState.attempts < 255) ++gState.attempts;
-  if (gState.attempts > 2) return 0;
+  // An empty drive text means the current drive, for the walk and the file alike.
+  const char named = driveTextArg.empty() ? 0 : upperDrive(driveTextArg.front());
+  const char drive = named != 0 ? named : dos().currentDrive();
+  RescanCounters& counters = gState.rescans(drive);
+  if (counters.attempts < 255) ++counters.attempts;
+  if (counters.attempts > 2) return 0;
 
   putString("\n\r");
   setTextColour(gState.announceColour);
   printMessageLine(kActivated, true);
 
-  // An empty drive text means the current drive, for the walk and the file alike.
-  const char named = driveTextArg.empty() ? 0 : upperDrive(driveTextArg.front());
-  const char drive = named != 0 ? named : dos().currentDrive();
   // The walk reads the drive's Linux directory; the DOS current directory only follows it.
   (void)setCurrentDirectory(driveText(drive) + "\\");
-
-  CacheFile file;
-  if (createCacheFile(drive, file)) {
+  const std::string records =
+      dos().driveExists(drive) ? writeTreeRecords(dos().drives().root(drive)) : std::string();
+  if (!writeCacheFile(drive, records)) {
     setTextColour(gState.failureColour);
     putString("\a\n\rtrouble opening " + cacheLocation(drive).path + "--program terminating!");
     freeCacheBuffer();
     if (gState.quit) gState.quit(3);
     return 3;
-  }
-
-  const std::string& root = dos().drives().root(drive);
-  host::DirectoryEntry top;
-  if (host::describePath(root, top) == 0) {
-    Walk walk{file, top.device, {top.inode}};
-    writeTreeRecords(walk, root, "");
   }
 
   // A start directory removed during the walk leaves the root current, which is harmless.
@@ -514,11 +427,7 @@ int rebuildDirectoryCache(std::string_view driveTextArg) {
   setCursorColumn(0);
   setTextColour(0x70);
   printMessageLine(kFinished, true);
-
-  // A cache that could not be written whole would send later searches astray; without it
-  // the next search simply rescans.
-  if (file.close()) (void)removeCacheFile(drive);  // nothing more to be done when that fails
-  if (gState.completed < 255) ++gState.completed;
+  if (counters.completed < 255) ++counters.completed;
   return 0;
 }
 
@@ -557,8 +466,9 @@ void ensureCurrentDirInCache() {
       break;
     }
   }
-  // A record that cannot be written costs only a later rescan.
-  if (!gState.listed) (void)appendCurrentDirRecord(file);
+  // A record that cannot be written costs only a later rescan; a file out of step is
+  // rescanned by the search, not added to.
+  if (!gState.listed && !file.outOfStep()) (void)appendCurrentDirRecord(file);
   (void)file.close();
 }
 

@@ -7,16 +7,24 @@
 // and its full path without drive ("\DATA\LETTERS"); CR LF written, CR LF or LF read; no
 // header. A rescan writes the directories depth first, each level in byte order of the
 // names; later additions are appended, so the file is not sorted, but a path is never
-// appended when it is listed already.
+// appended when it is listed already. A record whose path line does not begin with "\" or
+// does not end in its name line, or a name line without its path line, means the file is
+// out of step (damaged): it is read no further and the search rescans the drive.
 //
 // Where: "ZKD3.FIL" in the drive's root (found whatever its case). When the root is not
-// writable, the file lives in the user's cache directory instead
-// ($XDG_CACHE_HOME or ~/.cache, below "pchost/zkd3"), under a name made from the drive's
-// Linux directory.
+// writable, is "/", or holds a link or anything but a regular file under that name, the
+// file lives in the user's cache directory instead ($XDG_CACHE_HOME or ~/.cache, below
+// "pchost/zkd3"), under a name made from the drive's Linux directory; so it does when a
+// rescan could not write it in the root. A link is never written through.
+//
+// Several runs may use the file at once: appends are whole or not made at all, under an
+// advisory lock, and a rescan writes a new file that replaces the old one whole
+// (host/dos/shared_file.h).
 //
 // One run state for the whole program (directoryCache()), set up by the program at start.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,8 +34,10 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "file-utils/cache_records.h"
 #include "host/dos/dos_error.h"
 #include "host/dos/dos_names.h"
+#include "host/dos/shared_file.h"
 
 namespace fileutils {
 
@@ -35,14 +45,16 @@ inline constexpr std::size_t kCacheBufferSize = 32767;  // the read buffer of th
 inline constexpr std::size_t kCacheBlockSize = 32000;   // of it, what an open file reads by
 
 struct CacheLocation {
-  bool inRoot = true;  // in the drive's root, opened through DOS
+  bool inRoot = true;  // in the drive's root
   // "X:\ZKD3.FIL", or the Linux path of the file in the user's cache directory. This is
   // also the name that the messages give.
   std::string path;
+  std::string hostPath;  // the Linux path; empty for a drive that is not mapped
 };
 
-// The cache file of a drive: in its root when the root is writable (or the drive is not
-// mapped, so that opening fails the DOS way), else in the user's cache directory.
+// Where the cache file of a drive is written (see above): in its root, or in the user's
+// cache directory. A drive whose root is usable but holds no file there is read from the
+// user's cache directory when a file is there.
 CacheLocation cacheLocation(char drive);
 
 // An open cache file: records read in file order, records appended at the end.
@@ -56,14 +68,16 @@ class CacheFile {
   CacheFile& operator=(const CacheFile&) = delete;
 
   [[nodiscard]] bool isOpen() const;
-  // The next record; false at the end of the file. A name line without its path line at
-  // the very end is no record.
+  // The next record; false at the end of the file, and at a record that is out of step
+  // (see above), after which outOfStep() is true and nothing more is read.
   [[nodiscard]] bool readRecord(std::string& name, std::string& path);
+  [[nodiscard]] bool outOfStep() const { return records_.outOfStep(); }
   // Whether any record of the whole file (and what was appended) has this path line; the
   // reading position stays.
   [[nodiscard]] bool lists(std::string_view path);
   // Appends a record without looking at what is listed; written out by flush (or when
-  // enough has gathered). 0 or the DOS error of an earlier write.
+  // enough has gathered), whole or not at all; dropped when a rescan has replaced the
+  // file meanwhile. 0 or the DOS error of an earlier write.
   host::DosError append(std::string_view name, std::string_view path);
   host::DosError flush();
   // The packed DOS date and time of the file's last change. 0 or a DOS error.
@@ -72,19 +86,15 @@ class CacheFile {
   // written. 0 or the first DOS error of the file's writes, flush and close.
   host::DosError close(bool touch = false);
 
-  struct Backend;  // how the file is reached: DOS in a drive's root, else the C library
+  friend int openCacheFile(char drive, CacheFile& file);
 
  private:
-  friend int openCacheFile(char drive, CacheFile& file);
-  friend host::DosError createCacheFile(char drive, CacheFile& file);
-  void start(std::unique_ptr<Backend> backend);
-  bool readLine(std::string& line);
-  bool refill();
+  void start(host::SharedFile file);
 
-  std::unique_ptr<Backend> backend_;
+  host::SharedFile file_;
   std::shared_ptr<char[]> buffer_;  // the run's read buffer when it was held at opening
   std::size_t bufferSize_ = 0;
-  std::size_t bufferStart_ = 0, bufferEnd_ = 0;
+  CacheRecordReader records_;
   std::uint64_t readPosition_ = 0;  // file offset of the next refill
   std::string pending_;             // appended, not yet written
   bool lineEndChecked_ = false;     // whether the file's last line was looked at
@@ -94,10 +104,19 @@ class CacheFile {
 
 // 0 when the drive's cache file exists and is open for reading and writing, else -1.
 [[nodiscard]] int openCacheFile(char drive, CacheFile& file);
-// Creates the drive's cache file, emptying an old one. 0 or the DOS error.
-host::DosError createCacheFile(char drive, CacheFile& file);
-// Deletes the drive's cache file. 0 or the DOS error.
+// Writes the drive's cache file anew with content, whole: where cacheLocation says, and
+// when that is the root and fails, in the user's cache directory (where the rest of the
+// run then finds it). False when neither could be written.
+[[nodiscard]] bool writeCacheFile(char drive, std::string_view content);
+// Deletes the drive's cache file (in the root and in the user's cache directory). 0 or the
+// DOS error.
 host::DosError removeCacheFile(char drive);
+
+// The rescan counters of one drive.
+struct RescanCounters {
+  std::uint8_t attempts = 0;   // rescans asked for since the last reset
+  std::uint8_t completed = 0;  // rescans finished since the last reset
+};
 
 struct DirectoryCacheState {
   // Set by the program at start-up.
@@ -112,12 +131,19 @@ struct DirectoryCacheState {
 
   // The run.
   bool listed = false;                 // the start directory is known to be in its drive's cache
-  std::uint8_t attempts = 0;           // rescans asked for since the last reset
-  std::uint8_t completed = 0;          // rescans finished since the last reset
+  // Per drive, so that the first search of every drive may rescan it.
+  std::array<RescanCounters, 27> rescanCounters{};
+  std::array<bool, 26> inUserCache{};  // a rescan of the drive fell back to the user's cache
   std::shared_ptr<char[]> readBuffer;  // held while set
   CacheFile file;                      // the search's open cache file
 
   bool bufferHeld() const { return readBuffer != nullptr; }
+  // The counters of a drive ("A" to "Z", either case; anything else shares one set).
+  RescanCounters& rescans(char drive) { return rescanCounters[rescanIndex(drive)]; }
+  const RescanCounters& rescans(char drive) const { return rescanCounters[rescanIndex(drive)]; }
+  static std::size_t rescanIndex(char drive);
+  // Both counters of every drive back to 0.
+  void resetRescans() { rescanCounters.fill(RescanCounters{}); }
 };
 
 DirectoryCacheState& directoryCache();
@@ -139,8 +165,9 @@ host::DosError appendCurrentDirRecord(CacheFile& file);
 // The full rescan of a drive ("X:", or "" for the current drive): rewrites its cache file
 // from a walk of the whole drive, which ends with its root as the drive's current directory
 // (the start directory again on the start drive). Does nothing once more than two rescans
-// were asked for since the last reset. When the file cannot be created it writes the
-// message and ends the run with exit code 3 through quit. 0 (3 only when quit returned).
+// of the drive were asked for since the last reset. When the file can be written neither
+// in the root nor in the user's cache directory it writes the message and ends the run
+// with exit code 3 through quit. 0 (3 only when quit returned).
 [[nodiscard]] int rebuildDirectoryCache(std::string_view driveText);
 
 // The start-up update: the current directory's subdirectories made since the current

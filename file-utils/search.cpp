@@ -10,6 +10,7 @@
 #include "file-utils/strings.h"
 #include "file-utils/wildcard.h"
 #include "host/dos/dos.h"
+#include "host/fswalk/fswalk.h"
 #include "host/signals/signals.h"
 #include "host/text/console.h"
 
@@ -105,11 +106,19 @@ void writeDoesNotExist(std::string_view driveText, std::string_view pattern) {
   }
 }
 
-// A directory, not a file of that name, must be there.
+// Whether the directory of a cached path really lies in the drive: a link in the tree
+// (made after the rescan, or written into the file) may lead anywhere, and what lies
+// outside counts as missing, before anything is opened or made there.
+bool insideDrive(char letter, const std::string& path) {
+  const host::ResolvedPath r = dos().resolve(std::string{letter, ':'} + path);
+  return !r.error && host::liesWithin(dos().drives().root(letter), r.hostPath);
+}
+
+// A directory, not a file of that name, must be there, inside the drive.
 bool directoryExists(char letter, const std::string& path) {
   FindRecord record;
   return dirFindFirst(std::string{letter, ':'} + path, record, 0x10) == 0 &&
-         (record.attribute & 0x10) != 0;
+         (record.attribute & 0x10) != 0 && insideDrive(letter, path);
 }
 
 // A new file made by the probe or the destination test, closed and removed again; an
@@ -253,6 +262,7 @@ int findDirectory(std::string_view driveText, std::string_view pattern, std::str
       driveText.empty() ? dos().currentDrive() : host::driveLetter(driveText.front());
   const std::string driveOfPaths{letter, ':'};
   const bool onStartDrive = letter == cache.startDrive;
+  RescanCounters& rescans = cache.rescans(letter);
   // Cache names keep the Linux case; DOS matches names without regard to it.
   const std::string upperPattern = upperCopy(pattern);
   const std::string name(fileName);
@@ -274,7 +284,7 @@ int findDirectory(std::string_view driveText, std::string_view pattern, std::str
   };
   // No usable match: rescan the drive once, else give up. True to search again.
   const auto missRule = [&] {
-    if (cache.attempts >= 1) {
+    if (rescans.attempts >= 1) {
       (void)file.close();
       writeNotFound();
       return false;
@@ -304,6 +314,17 @@ int findDirectory(std::string_view driveText, std::string_view pattern, std::str
         addMenuLine(2, driveText, entryName, entryPath);
       }
     }
+    if (file.outOfStep()) {
+      // Records read after a lost line would send the user to the wrong directory: the
+      // file is rescanned, as often as the counters allow.
+      (void)file.close();
+      if (rescans.attempts < 2) {
+        (void)rebuildDirectoryCache(driveText);  // a failure has ended the run through quit
+        continue;
+      }
+      writeNotFound();
+      return kSearchFailed;
+    }
     if (matches == 0) {
       if (missRule()) continue;
       return failed(kSearchFailed);
@@ -319,8 +340,8 @@ int findDirectory(std::string_view driveText, std::string_view pattern, std::str
       return failed(kSearchFailed);
     }
 
-    const int rescanLine = cache.completed == 0 ? s.nextLine : -1;
-    if (cache.completed == 0) addMenuLine(1, driveText);
+    const int rescanLine = rescans.completed == 0 ? s.nextLine : -1;
+    if (rescans.completed == 0) addMenuLine(1, driveText);
     const int lastLine = s.nextLine;
     addMenuLine(0, driveText);
     int choice = 0;
@@ -336,10 +357,12 @@ int findDirectory(std::string_view driveText, std::string_view pattern, std::str
 
     s.chosen = choice;
     const std::string directoryText = driveOfPaths + s.slots[choice] + "\\";
+    // Outside the drive: as missing as a directory that has gone, nothing touched there.
+    const bool inside = insideDrive(letter, s.slots[choice]);
     if (wildName) {
       // Only a destination has to take new files.
-      if (s.phase == SearchPhase::To && probeDirectory(directoryText)) {
-        cache.completed = 0;
+      if (s.phase == SearchPhase::To && (!inside || probeDirectory(directoryText))) {
+        rescans.completed = 0;
         if (missRule()) continue;
         return failed(kSearchFailed);
       }
@@ -347,24 +370,24 @@ int findDirectory(std::string_view driveText, std::string_view pattern, std::str
       const std::string target = directoryText + name;
       if (s.phase == SearchPhase::From) {
         host::DosFile source;
-        if (dos().open(target, host::Dos::OpenMode::Read, source)) {
-          cache.completed = 0;
-          if (s.trax1 || cache.attempts == 0) return failed(kSearchFileMissing);
+        if (!inside || dos().open(target, host::Dos::OpenMode::Read, source)) {
+          rescans.completed = 0;
+          if (s.trax1 || rescans.attempts == 0) return failed(kSearchFileMissing);
         }
       } else if (!s.trax1) {
-        const host::DosError e = testWritable(target);
+        const host::DosError e = inside ? testWritable(target) : de::kPathNotFound;
         // A missing directory is told by the existence check below.
         if (e && e != de::kPathNotFound) {
-          cache.completed = 0;
+          rescans.completed = 0;
           // The caller knows the phase and says that the destination cannot be written.
-          if (cache.attempts == 0) return failed(kSearchFileMissing);
+          if (rescans.attempts == 0) return failed(kSearchFileMissing);
         }
       }
     }
 
     if (directoryExists(letter, s.slots[choice])) return decided();
     (void)file.close();
-    if (cache.completed == 0) {
+    if (rescans.completed == 0) {
       (void)rebuildDirectoryCache(driveText);  // a failure has ended the run through quit
     }
     writeDoesNotExist(driveText, pattern);

@@ -1,5 +1,6 @@
 // The full rescan of a drive against `find -type d` over the same tree, in the same run, so
-// the ratio does not depend on the machine: a rescan should cost at most 1.3 times a find.
+// the ratio does not depend on the machine: a rescan, cache file written, should cost at
+// most half a find (the walk reads directories on a few threads).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -99,7 +100,7 @@ void BM_RescanAgainstFind(benchmark::State& state) {
 
   double rescanTotal = 0, findTotal = 0;
   for (auto _ : state) {
-    directoryCache().attempts = 0;
+    directoryCache().resetRescans();
     const auto start = std::chrono::steady_clock::now();
     if (rebuildDirectoryCache("C:") != 0) {
       state.SkipWithError("the rescan failed");

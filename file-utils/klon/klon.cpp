@@ -371,8 +371,7 @@ void resolveAll() {
   search.phase = SearchPhase::To;
   for (Item& item : r.items) {
     if (item.drive != r.startDrive) {
-      cache.attempts = 0;
-      cache.completed = 0;
+      cache.resetRescans();
     }
     colour(r.colours.notice);
     putString(kLfCr);

@@ -1,7 +1,10 @@
 #include "file-utils/cache.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -67,6 +70,13 @@ class DirectoryCache : public DriveTest {
   void makeDirs(const fs::path& root, std::initializer_list<const char*> dirs) {
     for (const char* d : dirs) fs::create_directories(root / d);
   }
+  // The path line of the first record of the drive's cache file, as a search reads it.
+  std::string firstPath(char drive) {
+    CacheFile file;
+    std::string name, path;
+    if (openCacheFile(drive, file) != 0 || !file.readRecord(name, path)) return "(none)";
+    return path;
+  }
 };
 
 TEST_F(DirectoryCache, RescanWritesTheGoldenFile) {
@@ -92,8 +102,8 @@ TEST_F(DirectoryCache, RescanWritesTheGoldenFile) {
   EXPECT_EQ(dos().currentDrive(), 'C');
   const DirectoryCacheState& state = directoryCache();
   EXPECT_TRUE(state.listed);
-  EXPECT_EQ(state.attempts, 1);
-  EXPECT_EQ(state.completed, 1);
+  EXPECT_EQ(state.rescans('C').attempts, 1);
+  EXPECT_EQ(state.rescans('C').completed, 1);
   // The finished line takes the place of the activated one.
   const std::string text = screenText();
   EXPECT_NE(text.find("{70}                    Bernoulli search algorithm finished......"),
@@ -129,10 +139,10 @@ TEST_F(DirectoryCache, AtMostTwoRescansUntilReset) {
   EXPECT_EQ(rebuildDirectoryCache("C:"), 0);  // asked a third time: nothing at all
   EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
   EXPECT_EQ(screenText().find("Bernoulli"), std::string::npos);
-  EXPECT_EQ(directoryCache().completed, 2);
+  EXPECT_EQ(directoryCache().rescans('C').completed, 2);
 
-  directoryCache().attempts = 0;
-  directoryCache().completed = 0;
+  directoryCache().rescans('C').attempts = 0;
+  directoryCache().rescans('C').completed = 0;
   EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
   EXPECT_TRUE(fs::exists(c() / "ZKD3.FIL"));
 }
@@ -402,17 +412,232 @@ TEST_F(DirectoryCache, UserCacheDirectoryThatCannotTakeTheFile) {
   EXPECT_NE(text.find("trouble opening " + where.substr(0, 40)), std::string::npos) << text;
 }
 
-TEST_F(DirectoryCache, WriteFailureDuringRescanLeavesNoPartialFile) {
-  for (int k = 0; k < 200; ++k) fs::create_directory(c() / ("DIRECTORY" + std::to_string(k)));
+// Every name in the directory and its subdirectories, relative to it, sorted.
+std::vector<std::string> allNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    names.push_back(fs::relative(e.path(), dir).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+host::Fault diskFull(const std::string& pathContains, std::uint64_t afterBytes) {
   host::Fault full;
   full.op = host::FaultOp::Write;
-  full.pathContains = "ZKD3";
+  full.pathContains = pathContains;
   full.error = ENOSPC;
   full.times = -1;
-  full.afterBytes = 1000;
-  faults().inject(full);
+  full.afterBytes = afterBytes;
+  return full;
+}
+
+TEST_F(DirectoryCache, WriteFailureEverywhereKeepsTheOldFileAndEndsWithCodeThree) {
+  for (int k = 0; k < 200; ++k) fs::create_directory(c() / ("DIRECTORY" + std::to_string(k)));
+  writeFile(c() / "ZKD3.FIL", "OLD\r\n\\OLD\r\n");
+  faults().inject(diskFull("ZKD3", 1000));  // the root's file and the user cache's alike
+  try {
+    (void)rebuildDirectoryCache("C:");  // ends the run through quit
+    ADD_FAILURE() << "the run went on";
+  } catch (const host::ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 3);
+  }
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "OLD\r\n\\OLD\r\n");
+  std::vector<std::string> left = allNames(c());
+  EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                          [](const std::string& n) { return n.find("ZKD3") != std::string::npos; }),
+            1);  // no temporary file left
+  EXPECT_TRUE(allNames(userCache() / "pchost" / "zkd3").empty());
+  EXPECT_NE(screenText().find("trouble opening C:\\ZKD3.FIL--program terminating!"),
+            std::string::npos);
+}
+
+TEST_F(DirectoryCache, RescanThatCannotWriteTheRootGoesToTheUserCache) {
+  makeDirs(c(), {"DATA/OLD"});
+  writeFile(c() / "ZKD3.FIL", "STALE\r\n\\STALE\r\n");
+  faults().inject(diskFull(c().string() + "/", 0));  // the root's disk is full
   EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
-  EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));
+  const CacheLocation where = cacheLocation('C');
+  EXPECT_FALSE(where.inRoot);
+  EXPECT_EQ(readFile(where.path), "DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n");
+  EXPECT_FALSE(fs::exists(c() / "ZKD3.FIL"));  // the stale file would be read instead
+  EXPECT_EQ(screenText().find("trouble opening"), std::string::npos);
+
+  // A later run, the root writable again, reads that file until a rescan writes the root.
+  startIn("DATA");
+  EXPECT_EQ(firstPath('C'), "\\DATA");
+  ASSERT_EQ(rebuildDirectoryCache("C:"), 0);
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n");
+  EXPECT_FALSE(fs::exists(where.path));  // one file for the drive
+}
+
+TEST_F(DirectoryCache, AppendsOnAFullDiskAreWholeOrNotMade) {
+  makeDirs(c(), {"DATA/OLD"});
+  startIn("DATA");
+  ASSERT_EQ(rebuildDirectoryCache("C:"), 0);
+  const std::string rescanned = readFile(c() / "ZKD3.FIL");
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  makeDirs(c(), {"DATA/NEW1", "DATA/NEW2"});
+  struct Case {
+    const char* what;
+    std::uint64_t room;  // bytes the disk takes past the file's end
+  };
+  // The two records are "NEW1\r\n\DATA\NEW1\r\n" twice over, 6 + 12 = 18 bytes each.
+  const Case cases[] = {{"no room", 0},
+                        {"half a name line", 3},
+                        {"one record of two", 18},
+                        {"all but the last byte", 35}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    fs::last_write_time(c() / "ZKD3.FIL", longAgo);
+    faults().clear();
+    faults().inject(diskFull("ZKD3", rescanned.size() + test.room));
+    updateCacheAtStartUp();
+    EXPECT_EQ(readFile(c() / "ZKD3.FIL"), rescanned);
+  }
+  faults().clear();
+  fs::last_write_time(c() / "ZKD3.FIL", longAgo);
+  updateCacheAtStartUp();
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"),
+            rescanned + "NEW1\r\n\\DATA\\NEW1\r\nNEW2\r\n\\DATA\\NEW2\r\n");
+}
+
+TEST_F(DirectoryCache, RecordsOutOfStepEndTheReading) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::size_t records;  // read before the reading stops
+    bool outOfStep;
+  };
+  const std::vector<Case> cases = {
+      {"in step", "A\r\n\\A\r\nB\r\n\\A\\B\r\n", 2, false},
+      {"empty", "", 0, false},
+      // The name line of B lost: "\A\B" is read as a name, "C" as its path.
+      {"a lost line", "A\r\n\\A\r\n\\A\\B\r\nC\r\n\\C\r\n", 1, true},
+      {"a path without its backslash", "A\r\n\\A\r\nB\r\nA\\B\r\n", 1, true},
+      {"a last component other than the name", "A\r\n\\A\r\nB\r\n\\A\\C\r\n", 1, true},
+      {"case counts", "DATA\r\n\\data\r\n", 0, true},
+      {"the root as a path", "A\r\n\\\r\n", 0, true},
+      {"an empty name line", "\r\n\\A\r\n", 0, true},
+      {"half a record at the end", "A\r\n\\A\r\nB\r\n", 1, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    writeFile(c() / "ZKD3.FIL", test.content);
+    CacheFile file;
+    ASSERT_EQ(openCacheFile('C', file), 0);
+    std::size_t count = 0;
+    std::string name, path;
+    while (file.readRecord(name, path)) ++count;
+    EXPECT_EQ(count, test.records);
+    EXPECT_EQ(file.outOfStep(), test.outOfStep);
+    EXPECT_FALSE(file.readRecord(name, path));  // nothing more once out of step
+  }
+}
+
+TEST_F(DirectoryCache, ACacheFileThatIsALinkIsNeverWrittenThrough) {
+  makeDirs(c(), {"DATA/OLD"});
+  const fs::path outside = base() / "outside.txt";
+  writeFile(outside, "someone else's file\n");
+  fs::create_symlink(outside, c() / "ZKD3.FIL");
+  fs::last_write_time(outside, fs::file_time_type::clock::now() - std::chrono::hours(24));
+  startIn("DATA");
+
+  EXPECT_FALSE(cacheLocation('C').inRoot);  // the user's cache serves
+  updateCacheAtStartUp();                   // nothing there yet: nothing appended anywhere
+  ensureCurrentDirInCache();
+  ASSERT_EQ(rebuildDirectoryCache("C:"), 0);
+  EXPECT_EQ(readFile(outside), "someone else's file\n");
+  EXPECT_TRUE(fs::is_symlink(c() / "ZKD3.FIL"));
+  EXPECT_EQ(readFile(cacheLocation('C').path), "DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n");
+
+  // Even a root that says otherwise: opening never follows a link.
+  fs::remove(cacheLocation('C').path);
+  CacheFile file;
+  EXPECT_EQ(openCacheFile('C', file), -1);
+}
+
+TEST_F(DirectoryCache, ADriveAtTheSystemRootKeepsItsCacheInTheUserCache) {
+  mapDrive('S', "/");
+  startIn("");
+  directoryCache().rootWritable = [](const std::string&) { return true; };  // as root
+  const CacheLocation where = cacheLocation('S');
+  EXPECT_FALSE(where.inRoot);
+  EXPECT_EQ(fs::path(where.path).parent_path(), userCache() / "pchost" / "zkd3");
+  EXPECT_TRUE(cacheLocation('C').inRoot);
+}
+
+TEST_F(DirectoryCache, EachDriveHasItsOwnRescanCounters) {
+  makeDirs(c(), {"DATA"});
+  makeDirs(e(), {"ARCHIVE"});
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);
+  EXPECT_EQ(rebuildDirectoryCache("C:"), 0);  // the third: nothing
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 3);
+  EXPECT_EQ(directoryCache().rescans('C').completed, 2);
+  // A drive not rescanned yet is not held back by another's rescans.
+  EXPECT_EQ(rebuildDirectoryCache("e:"), 0);
+  EXPECT_EQ(readFile(e() / "ZKD3.FIL"), "ARCHIVE\r\n\\ARCHIVE\r\n");
+  EXPECT_EQ(directoryCache().rescans('E').attempts, 1);
+  EXPECT_EQ(directoryCache().rescans('E').completed, 1);
+  directoryCache().resetRescans();
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 0);
+  EXPECT_EQ(directoryCache().rescans('e').completed, 0);
+}
+
+TEST_F(DirectoryCache, AnAppendToAFileReplacedMeanwhileIsDropped) {
+  makeDirs(c(), {"DATA"});
+  writeFile(c() / "ZKD3.FIL", "OLD\r\n\\OLD\r\n");
+  CacheFile old;
+  ASSERT_EQ(openCacheFile('C', old), 0);
+  ASSERT_EQ(rebuildDirectoryCache("C:"), 0);  // another run's rescan, say
+  EXPECT_EQ(appendCacheRecord(old, "GONE", "\\GONE"), host::dos_error::kNone);
+  EXPECT_EQ(old.close(), host::dos_error::kNone);
+  EXPECT_EQ(readFile(c() / "ZKD3.FIL"), "DATA\r\n\\DATA\r\n");
+}
+
+// Two runs at once, in two processes: one rescans again and again while the other
+// rescans and appends. No read of the file ever sees a mixture, and the file ends whole.
+TEST_F(DirectoryCache, TwoProcessesAtOnceNeverInterleave) {
+  for (int t = 0; t < 20; ++t)
+    for (int l = 0; l < 10; ++l)
+      fs::create_directories(c() / ("TOP" + std::to_string(t)) / ("LEAF" + std::to_string(l)));
+  ASSERT_EQ(rebuildDirectoryCache("C:"), 0);
+  const std::string whole = readFile(c() / "ZKD3.FIL");
+  const std::string appended = "EXTRA\r\n\\TOP0\\EXTRA\r\n";  // not in the tree
+
+  const auto run = [&](bool appending) {
+    for (int k = 0; k < 30; ++k) {
+      directoryCache().resetRescans();
+      if (rebuildDirectoryCache("C:") != 0) return false;
+      const std::string now = readFile(c() / "ZKD3.FIL");
+      if (now != whole && now != whole + appended) return false;
+      if (!appending) continue;
+      CacheFile file;
+      if (openCacheFile('C', file) == 0) {
+        (void)appendCacheRecord(file, "EXTRA", "\\TOP0\\EXTRA");  // seen by the reads below
+        (void)file.close();
+      }
+    }
+    return true;
+  };
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool ok = false;
+    try {
+      ok = run(false);
+    } catch (...) {
+    }
+    ::_exit(ok ? 0 : 1);  // never back into the test runner
+  }
+  const bool parentOk = run(true);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(parentOk);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string last = readFile(c() / "ZKD3.FIL");
+  EXPECT_TRUE(last == whole || last == whole + appended) << last.substr(0, 200);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -132,7 +133,7 @@ TEST_F(DirectorySearch, OneMatchIsTakenWithoutAQuestion) {
   EXPECT_EQ(chosenDirectory(), "\\DATA\\dbfile");
   EXPECT_EQ(command(), " C:\\DATA\\dbfile\\*.TXT");
   EXPECT_EQ(output(), (Lines{menuLine('A', "dbfile", "C:\\DATA\\dbfile")}));
-  EXPECT_EQ(directoryCache().attempts, 0);  // no rescan
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 0);  // no rescan
   EXPECT_FALSE(directoryCache().file.isOpen());
 }
 
@@ -141,7 +142,7 @@ TEST_F(DirectorySearch, TheRootIsTakenWithoutReadingTheCache) {
   EXPECT_EQ(findDirectory("E:", "\\", "A.TXT"), kSearchDecided);
   EXPECT_EQ(chosenDirectory(), "\\");
   EXPECT_EQ(command(), " E:\\A.TXT");
-  EXPECT_EQ(directoryCache().attempts, 0);
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 0);
   EXPECT_FALSE(fs::exists(onE("ZKD3.FIL")));
   EXPECT_TRUE(output().empty());
 }
@@ -286,7 +287,7 @@ TEST_F(PickMenu, AbortLineAndEndOfInput) {
 }
 
 TEST_F(PickMenu, AfterACompletedRescanThereIsNoRescanLine) {
-  directoryCache().completed = 1;
+  directoryCache().rescans('C').completed = 1;
   typeKeys("d");  // the abort line now
   EXPECT_EQ(findDirectory("C:", "DB*", "*.*"), kSearchFailed);
   const Lines out = output();
@@ -300,8 +301,8 @@ TEST_F(PickMenu, RescanLineShowsTheMenuAnew) {
   typeKeys("dc");
   EXPECT_EQ(findDirectory("C:", "DB*", "*.*"), kSearchDecided);
   EXPECT_EQ(chosenDirectory(), "\\DB4");
-  EXPECT_EQ(directoryCache().attempts, 1);
-  EXPECT_EQ(directoryCache().completed, 1);
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 1);
+  EXPECT_EQ(directoryCache().rescans('C').completed, 1);
   const Lines out = output();
   // The new menu in the order of the walk, without the Rescan line.
   const Lines tail(out.end() - 6, out.end());
@@ -347,7 +348,7 @@ TEST_F(DirectorySearch, TheTwentyThirdMatchIsTooMany) {
   EXPECT_EQ(bells(), 1);
   EXPECT_EQ(directorySearch().slots[22], "\\DB22");
   EXPECT_EQ(directorySearch().slots[0], "untouched");
-  EXPECT_EQ(directoryCache().attempts, 0);
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 0);
 }
 
 // ---- Misses and rescans.
@@ -357,13 +358,13 @@ TEST_F(DirectorySearch, WithoutACacheFileTheFirstSearchRescans) {
   typeKeys("");
   EXPECT_EQ(findDirectory("C:", "LET*", "*.*"), kSearchDecided);
   EXPECT_EQ(chosenDirectory(), "\\DATA\\LETTERS");
-  EXPECT_EQ(directoryCache().attempts, 1);
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 1);
   EXPECT_NE(cacheText().find("LETTERS\r\n\\DATA\\LETTERS\r\n"), std::string::npos);
   // Still no match after that one rescan: the not-found message, no second rescan.
   command().clear();
   typeKeys("");
   EXPECT_EQ(findDirectory("C:", "LOST*", "*.*"), kSearchFailed);
-  EXPECT_EQ(directoryCache().attempts, 1);
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 1);
   const Lines out = output();
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.back(), "{5F}cannot find matching directory");
@@ -372,7 +373,7 @@ TEST_F(DirectorySearch, WithoutACacheFileTheFirstSearchRescans) {
 
 TEST_F(DirectorySearch, NotFoundInTrax1) {
   directorySearch().trax1 = true;
-  directoryCache().attempts = 1;  // a rescan was asked for already
+  directoryCache().rescans('C').attempts = 1;  // a rescan was asked for already
   writeCache({{"DATA", "\\DATA"}});
   typeKeys("");
   EXPECT_EQ(findDirectory("C:", "XY*", "*.*"), kSearchFailed);
@@ -385,7 +386,7 @@ TEST_F(DirectorySearch, ASingleMatchThatIsGoneCountsAsAMiss) {
   writeCache({{"DATA", "\\DATA"}, {"DBGONE", "\\DBGONE"}});
   typeKeys("");
   EXPECT_EQ(findDirectory("C:", "DB*", "*.*"), kSearchFailed);
-  EXPECT_EQ(directoryCache().attempts, 1);  // rescanned
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 1);  // rescanned
   EXPECT_EQ(cacheText(), "DATA\r\n\\DATA\r\n");
   EXPECT_EQ(output().back(), "{5F}cannot find matching directory");
 }
@@ -409,13 +410,115 @@ TEST_F(DirectorySearch, APickedDirectoryThatIsGone) {
     writeCache({{"DB1", "\\DB1"}, {"DB2", "\\DB2"}});
     typeKeys("b");
     EXPECT_EQ(findDirectory("C:", "DB*", c.name), kSearchFailed);
-    EXPECT_EQ(directoryCache().completed, 1);  // the drive was rescanned
+    EXPECT_EQ(directoryCache().rescans('C').completed, 1);  // the drive was rescanned
     EXPECT_EQ(cacheText(), "DB1\r\n\\DB1\r\n");
     const Lines out = output();
     ASSERT_GE(out.size(), 2u);
     const std::string message = "*****directory C:\\DB does not exist!*****";
     EXPECT_EQ(out[out.size() - 2], c.trax1 ? "{0E}" + message : "{CF}" + message);
     EXPECT_EQ(out.back(), centred(0x0E, "*****aborted*****"));
+  }
+}
+
+TEST_F(DirectorySearch, TheFirstSearchOfEveryDriveRescansIt) {
+  // trax1 moves from a fresh C: to a fresh E: and resets no counters between the two.
+  directorySearch().trax1 = true;
+  makeDirs({"LETTERS"});
+  fs::create_directories(onE("ARCHIVE/2024"));
+  typeKeys("");
+  EXPECT_EQ(findDirectory("C:", "LET*", "*.TXT"), kSearchDecided);
+  typeKeys("");
+  EXPECT_EQ(findDirectory("E:", "ARC*", ""), kSearchDecided);
+  EXPECT_EQ(chosenDirectory(), "\\ARCHIVE");
+  EXPECT_EQ(command(), " C:\\LETTERS\\*.TXT E:\\ARCHIVE");
+  EXPECT_EQ(readFile(onE("ZKD3.FIL")), "ARCHIVE\r\n\\ARCHIVE\r\n2024\r\n\\ARCHIVE\\2024\r\n");
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 1);
+  EXPECT_EQ(directoryCache().rescans('E').attempts, 1);
+}
+
+TEST_F(DirectorySearch, AFileOutOfStepIsRescannedNotFollowed) {
+  // The name line of BUDGET was lost: read in pairs, "\BUDGET" would be a name and "OLD"
+  // the path of a match for "OL", leading to the wrong directory.
+  makeDirs({"BUDGET", "WORK/OLD"});
+  std::ofstream(onC("ZKD3.FIL"), std::ios::binary) << "\\BUDGET\r\nOLD\r\n\\WORK\\OLD\r\n";
+  typeKeys("");
+  EXPECT_EQ(findDirectory("C:", "OL*", "*.*"), kSearchDecided);
+  EXPECT_EQ(chosenDirectory(), "\\WORK\\OLD");
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 1);
+  EXPECT_EQ(cacheText(), "BUDGET\r\n\\BUDGET\r\nWORK\r\n\\WORK\r\nOLD\r\n\\WORK\\OLD\r\n");
+
+  // Out of step again when the counters allow no more rescans: not found.
+  freshRun();
+  directoryCache().rescans('C').attempts = 2;
+  std::ofstream(onC("ZKD3.FIL"), std::ios::binary) << "\\BUDGET\r\nOLD\r\n\\WORK\\OLD\r\n";
+  typeKeys("");
+  EXPECT_EQ(findDirectory("C:", "OL*", "*.*"), kSearchFailed);
+  EXPECT_EQ(output().back(), "{5F}cannot find matching directory");
+}
+
+TEST_F(DirectorySearch, ARescanThatCannotWriteTheRootIsSearchedWhereItWent) {
+  makeDirs({"DATA/LETTERS"});
+  host::Fault full;
+  full.op = host::FaultOp::Write;
+  full.pathContains = drive('C').string() + "/";
+  full.error = ENOSPC;
+  full.times = -1;
+  faults().inject(full);
+  typeKeys("");
+  EXPECT_EQ(findDirectory("C:", "LET*", "*.*"), kSearchDecided);
+  EXPECT_EQ(chosenDirectory(), "\\DATA\\LETTERS");
+  EXPECT_FALSE(fs::exists(onC("ZKD3.FIL")));
+  EXPECT_FALSE(cacheLocation('C').inRoot);
+  faults().clear();
+}
+
+// A directory of the drive replaced by a link to one outside it, after the rescan.
+class LinkOutOfTheDrive : public DirectorySearch {
+ protected:
+  void SetUp() override {
+    DirectorySearch::SetUp();
+    makeDirs({"DB1"});
+    outside_ = drive('C').parent_path() / "outside";
+    fs::create_directories(outside_ / "DB2");
+    std::ofstream(outside_ / "DB2" / "LETTER.TXT") << "not the drive's";
+    fs::create_directories(onC("DATA"));
+    fs::create_directory_symlink(outside_, onC("DATA/OUT"));
+  }
+  fs::path outside_;
+};
+
+TEST_F(LinkOutOfTheDrive, ASingleMatchThroughALinkIsMissing) {
+  writeCache({{"DATA", "\\DATA"}, {"DB2", "\\DATA\\OUT\\DB2"}});
+  typeKeys("");
+  EXPECT_EQ(findDirectory("C:", "DB2*", "*.*"), kSearchFailed);
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 1);  // rescanned, as for a vanished one
+  EXPECT_EQ(output().back(), "{5F}cannot find matching directory");
+}
+
+TEST_F(LinkOutOfTheDrive, APickThroughALinkTouchesNothingThere) {
+  struct Case {
+    SearchPhase phase;
+    std::string name;
+    int result;
+  };
+  const std::vector<Case> cases = {
+      // No probe file made there; the rescan that follows leaves DB1 the one match.
+      {SearchPhase::To, "*.*", kSearchDecided},
+      {SearchPhase::From, "LETTER.TXT", kSearchFileMissing},  // not opened there
+      {SearchPhase::To, "LETTER.TXT", kSearchFailed},         // not tested for writing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    directorySearch().phase = c.phase;
+    writeCache({{"DB1", "\\DB1"}, {"DB2", "\\DATA\\OUT\\DB2"}});
+    typeKeys("b");
+    EXPECT_EQ(findDirectory("C:", "DB*", c.name), c.result);
+    std::vector<std::string> there;
+    for (const auto& e : fs::directory_iterator(outside_ / "DB2"))
+      there.push_back(e.path().filename());
+    EXPECT_EQ(there, (std::vector<std::string>{"LETTER.TXT"}));
+    EXPECT_EQ(readFile(outside_ / "DB2" / "LETTER.TXT"), "not the drive's");
   }
 }
 
@@ -440,8 +543,8 @@ TEST_F(PickMenu, ADestinationWithoutNewFilesIsAMiss) {
   // The probe fails: rescan, the menu anew, the probe fails again: not found.
   typeKeys("aa");
   EXPECT_EQ(findDirectory("C:", "DB*", "*.*"), kSearchFailed);
-  EXPECT_EQ(directoryCache().attempts, 1);
-  EXPECT_EQ(directoryCache().completed, 0);
+  EXPECT_EQ(directoryCache().rescans('C').attempts, 1);
+  EXPECT_EQ(directoryCache().rescans('C').completed, 0);
   EXPECT_EQ(output().back(), "{5F}cannot find matching directory");
 
   // A source directory is only read: no probe.
@@ -470,13 +573,13 @@ TEST_F(PickMenu, TheSourceFileTest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.trax1 << c.attempts << c.keys);
     freshRun();
-    directoryCache().attempts = static_cast<std::uint8_t>(c.attempts);
-    directoryCache().completed = 1;
+    directoryCache().rescans('C').attempts = static_cast<std::uint8_t>(c.attempts);
+    directoryCache().rescans('C').completed = 1;
     directorySearch().trax1 = c.trax1;
     typeKeys(c.keys);
     EXPECT_EQ(findDirectory("C:", "DB*", "LETTER.TXT"), c.result);
     if (c.keys == "b") {
-      EXPECT_EQ(directoryCache().completed, 0);
+      EXPECT_EQ(directoryCache().rescans('C').completed, 0);
     }
   }
 }
@@ -500,7 +603,7 @@ TEST_F(PickMenu, TheDestinationFileTest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     freshRun();
-    directoryCache().attempts = static_cast<std::uint8_t>(c.attempts);
+    directoryCache().rescans('C').attempts = static_cast<std::uint8_t>(c.attempts);
     directorySearch().phase = SearchPhase::To;
     typeKeys("a");
     EXPECT_EQ(findDirectory("C:", "DB*", c.name), c.result);

@@ -250,6 +250,9 @@ class Dos {
   // directory was deleted under the shell), the current drive is the first one, at its
   // root, and a program should not take that for where it was started.
   bool foundWorkingDirectory() const { return foundWorkingDirectory_; }
+  // The calls this Dos reaches the file system through, for host services of their own
+  // that must meet the same (test) layer.
+  FileSystemCalls& fileSystemCalls() const { return calls_; }
 
   // ---- Drives and directories.
   char currentDrive() const { return current_; }

@@ -1,6 +1,7 @@
 #include "host/dos/file_system_calls.h"
 
 #include <dirent.h>
+#include <sys/file.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -86,6 +87,21 @@ class PosixFileSystemCalls final : public FileSystemCalls {
     ::close(fd);
     return error;
   }
+  int truncate(int fd, off_t length) override {
+    int error = 0;
+    do {
+      error = result(::ftruncate(fd, length));
+    } while (error == EINTR);
+    return error;
+  }
+  int lockExclusive(int fd) override {
+    int error = 0;
+    do {
+      error = result(::flock(fd, LOCK_EX));
+    } while (error == EINTR);
+    return error;
+  }
+  int unlock(int fd) override { return result(::flock(fd, LOCK_UN)); }
 
   int open(const std::string& path, int flags, mode_t mode, int& out) override {
     const int fd = ::open(path.c_str(), flags, mode);

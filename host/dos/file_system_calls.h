@@ -45,6 +45,12 @@ class FileSystemCalls {
   virtual int close(int fd) = 0;
   // Flushes a directory's entries to the disk (after a rename into it).
   virtual int syncDirectory(const std::string& path) = 0;
+  // Cuts the open file back to length bytes (a write that could not finish is taken back).
+  virtual int truncate(int fd, off_t length) = 0;
+  // Waits for the exclusive advisory lock (flock) on the open file, or gives it up; closing
+  // the file gives it up too. Runs that share a file take turns by it.
+  virtual int lockExclusive(int fd) = 0;
+  virtual int unlock(int fd) = 0;
 
   // ---- Operations.
   // Opening an existing file, or with O_CREAT creating one; out: the descriptor.

@@ -1,9 +1,11 @@
 // The few facts about Linux directories that a walk of a whole drive needs and that the DOS
 // services do not give: the file system an entry lives on, its inode, whether it is a link,
-// and when a directory was made. Plain C++; the system calls stay in fswalk.cpp.
+// and when a directory was made; and the walk itself, which reads directories on a few
+// threads. Plain C++; the system calls stay in fswalk.cpp.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,26 @@ int listDirectory(const std::string& path, std::vector<DirectoryEntry>& out);
 // The same facts for one path, a final link not followed; the name is the last component.
 // 0 or errno.
 int describePath(const std::string& path, DirectoryEntry& out);
+
+// One directory found by walkTree.
+struct TreeEntry {
+  std::string name;
+  std::uint32_t depth = 1;  // 1 for a directory in the walk's top directory
+};
+
+// Every directory below top, depth first: each directory before those below it, each level
+// in byte order of the names. keep says which entries are listed (it sees every entry of
+// every directory read, and may be called from several threads at once); a kept entry is
+// entered when it is a real directory (never a link) on top's file system and not one of
+// its own ancestors. One that cannot be read is listed and not entered. threads: how many
+// threads read directories, 0 for a few as the machine has them; the result is the same
+// for any number. 0, or the errno of describing top (out is then empty).
+int walkTree(const std::string& top, const std::function<bool(const DirectoryEntry&)>& keep,
+             std::vector<TreeEntry>& out, unsigned threads = 0);
+
+// Whether the real location of path, every link in it followed, is top's or lies below
+// it; false when either cannot be resolved.
+bool liesWithin(const std::string& top, const std::string& path);
 
 // Whether this process may make files in the directory: its effective ids, and false on a
 // read-only file system (also for root).

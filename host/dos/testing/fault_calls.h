@@ -80,6 +80,9 @@ class FaultCalls final : public FileSystemCalls {
   int creationMask(mode_t& out) override { return inner_.creationMask(out); }
   int close(int fd) override;
   int syncDirectory(const std::string& path) override { return inner_.syncDirectory(path); }
+  int truncate(int fd, off_t length) override { return inner_.truncate(fd, length); }
+  int lockExclusive(int fd) override { return inner_.lockExclusive(fd); }
+  int unlock(int fd) override { return inner_.unlock(fd); }
 
   int open(const std::string& path, int flags, mode_t mode, int& out) override;
   int createUnnamed(const std::string& path, int flags, mode_t mode, int& out) override;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +68,93 @@ TEST_F(DirectoryWalk, LinksAreNotListedThrough) {
   EXPECT_EQ(e.name, "link");
   EXPECT_TRUE(e.isSymlink);
   EXPECT_FALSE(e.isDirectory);
+}
+
+// The walk as one recursive function would do it, for comparison.
+void walkOneByOne(const fs::path& dir, std::uint32_t depth, std::vector<host::TreeEntry>& out,
+                  std::vector<fs::path>& ancestors) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) {
+    const fs::path p = dir / n;
+    if (!fs::is_directory(fs::symlink_status(p)) || n[0] == '.') continue;
+    out.push_back(host::TreeEntry{n, depth});
+    ancestors.push_back(p);
+    walkOneByOne(p, depth + 1, out, ancestors);
+    ancestors.pop_back();
+  }
+}
+
+TEST_F(DirectoryWalk, TheWalkIsTheSameOnAnyNumberOfThreads) {
+  // A tree of uneven shape: random fan-out and depth, names whose byte order differs from
+  // any other order, links (to directories and to an ancestor), hidden directories and files.
+  std::mt19937 random(12345);
+  const char* stems[] = {"a", "B", "z.d", "Zz", "\xC3\xA4", "-", "0", "long name with blanks"};
+  std::vector<fs::path> dirs{base_};
+  for (std::size_t k = 0; k < dirs.size() && dirs.size() < 800; ++k) {
+    const int children = static_cast<int>(random() % 7);
+    for (int c = 0; c < children; ++c) {
+      const fs::path d = dirs[k] / (std::string(stems[random() % 8]) + std::to_string(c));
+      fs::create_directory(d);
+      dirs.push_back(d);
+    }
+    if (random() % 5 == 0) std::ofstream(dirs[k] / "file") << "x";
+    if (random() % 9 == 0) fs::create_directory(dirs[k] / ".hidden");
+    if (random() % 11 == 0) fs::create_directory_symlink(base_, dirs[k] / "up");
+  }
+  const auto keep = [](const host::DirectoryEntry& e) {
+    return e.isDirectory && !e.isSymlink && e.name[0] != '.';
+  };
+
+  std::vector<host::TreeEntry> expected;
+  std::vector<fs::path> ancestors;
+  walkOneByOne(base_, 1, expected, ancestors);
+  ASSERT_GT(expected.size(), 500u);
+  for (const unsigned threads : {1u, 2u, 4u, 16u, 0u}) {
+    SCOPED_TRACE(threads);
+    std::vector<host::TreeEntry> got;
+    ASSERT_EQ(host::walkTree(base_.string(), keep, got, threads), 0);
+    ASSERT_EQ(got.size(), expected.size());
+    bool same = true;
+    for (std::size_t k = 0; k < got.size(); ++k)
+      same = same && got[k].name == expected[k].name && got[k].depth == expected[k].depth;
+    EXPECT_TRUE(same);
+  }
+}
+
+TEST_F(DirectoryWalk, KeptLinksAreListedNotEntered) {
+  fs::create_directories(base_ / "real" / "inside");
+  fs::create_directory_symlink(base_ / "real", base_ / "link");
+  std::vector<host::TreeEntry> got;
+  ASSERT_EQ(host::walkTree(
+                base_.string(), [](const host::DirectoryEntry&) { return true; }, got),
+            0);
+  std::vector<std::string> names;
+  for (const auto& e : got) names.push_back(e.name + "@" + std::to_string(e.depth));
+  EXPECT_EQ(names, (std::vector<std::string>{"link@1", "real@1", "inside@2"}));
+  EXPECT_EQ(host::walkTree((base_ / "missing").string(), nullptr, got), ENOENT);
+  EXPECT_TRUE(got.empty());
+}
+
+TEST_F(DirectoryWalk, LiesWithin) {
+  fs::create_directories(base_ / "drive" / "sub");
+  fs::create_directories(base_ / "drive-two");
+  fs::create_directory_symlink(base_ / "drive-two", base_ / "drive" / "out");
+  fs::create_directory_symlink(base_ / "drive" / "sub", base_ / "drive" / "in");
+  const std::string drive = (base_ / "drive").string();
+  struct Case {
+    const char* path;
+    bool within;
+  };
+  const Case cases[] = {{"drive", true},           {"drive/sub", true},  {"drive/in", true},
+                        {"drive/out", false},      {"drive-two", false}, {"drive/missing", false},
+                        {"drive/sub/../..", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(host::liesWithin(drive, (base_ / c.path).string()), c.within);
+  }
+  EXPECT_TRUE(host::liesWithin("/", drive));
 }
 
 TEST_F(DirectoryWalk, UserCacheDirectory) {
