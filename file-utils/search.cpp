@@ -11,6 +11,7 @@
 #include "file-utils/wildcard.h"
 #include "host/dos/dos.h"
 #include "host/signals/signals.h"
+#include "host/text/cell_width.h"
 #include "host/text/console.h"
 
 namespace fileutils {
@@ -207,7 +208,7 @@ void addMenuLine(int kind, std::string_view driveText, std::string_view name,
   text += "-> ";
   if (kind == 2) {
     text.append(name);
-    padRight(text, ' ', nameColumns());
+    host::padToCells(text, nameColumns());
     text.append(driveText);
     text.append(path);
     ++gSearch.nextLine;
@@ -225,7 +226,7 @@ void showImplicitDirectory(std::string_view driveText, std::string& path, int in
   std::string text(1, static_cast<char>(63 + index));
   text += "-> ";
   if (path != "\\") text += lastComponent(path);
-  padRight(text, ' ', nameColumns());
+  host::padToCells(text, nameColumns());
   text.append(driveText);
   text += path;
   setTextColour(gSearch.colours.menu);
