@@ -20,7 +20,8 @@ class TextConsole {
  public:
   TextConsole(std::unique_ptr<TextRenderer> renderer, std::unique_ptr<KeySource> keys,
               std::unique_ptr<Clock> clock);
-  // Standard input and output of the process, with a real clock; NO_COLOR is honoured.
+  // Standard input and output of the process, with a real clock; with NO_COLOR set or on a
+  // terminal without colours the screen is a monochrome adapter's (terminal_mode.h).
   static std::unique_ptr<TextConsole> openStandardStreams();
   // Finishes the display (see finish()).
   ~TextConsole();

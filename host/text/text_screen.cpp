@@ -25,6 +25,7 @@ constexpr std::uint16_t kEgaSwitches = 0x88;
 constexpr std::uint16_t kVgaFlags = 0x89;
 
 constexpr std::uint32_t kScreenBase = 0xB8000;
+constexpr std::uint32_t kMonochromeScreenBase = 0xB0000;
 constexpr std::uint32_t kBiosDataBase = 0x400;
 
 constexpr std::uint8_t kBlankCharacter = 0x20;
@@ -49,9 +50,15 @@ void TextScreen::setRenderer(TextRenderer* renderer) {
   if (renderer_ != nullptr) renderer_->start(view());
 }
 
+void TextScreen::useMonochromeAdapter() {
+  monochrome_ = true;
+  setMode(7);
+  setCursorPosition(0, 1, 0);  // below the command line, as at the start
+}
+
 void TextScreen::setMode(std::uint8_t mode) {
   const std::uint8_t m = mode & 0x7F;
-  if (m != 2 && m != 3) return;
+  if (monochrome_ ? m != 7 : (m != 2 && m != 3)) return;
   if ((mode & 0x80) == 0) {
     for (std::uint32_t i = 0; i < kMemoryBytes; i += 2) {
       memory_[i] = kBlankCharacter;
@@ -66,12 +73,12 @@ void TextScreen::setMode(std::uint8_t mode) {
   bda_[kCursorStartLine] = 6;
   bda_[kCursorEndLine] = 7;
   bda_[kActivePage] = 0;
-  setBiosWord(kCrtcBaseWord, 0x3D4);
+  setBiosWord(kCrtcBaseWord, monochrome_ ? 0x3B4 : 0x3D4);
   // 80x25 text, video on, blink; mode 2 also has the colour burst off.
-  bda_[kModeSelect] = m == 3 ? 0x29 : 0x2D;
+  bda_[kModeSelect] = m == 2 ? 0x2D : 0x29;
   bda_[kPalette] = 0x30;
   bda_[kRowsMinusOne] = kRows - 1;
-  setBiosWord(kCellHeightWord, 16);
+  setBiosWord(kCellHeightWord, monochrome_ ? 14 : 16);
   bda_[kEgaControl] = 0x60;  // 256 KB, cursor emulation on
   changed(true);
 }
@@ -252,7 +259,8 @@ std::uint8_t TextScreen::setCursorEmulation(std::uint8_t al) {
 
 std::uint8_t TextScreen::readByte(std::uint16_t segment, std::uint16_t offset) const {
   const std::uint32_t a = linear(segment, offset);
-  if (a >= kScreenBase && a < kScreenBase + kMemoryBytes) return memory_[a - kScreenBase];
+  const std::uint32_t base = monochrome_ ? kMonochromeScreenBase : kScreenBase;
+  if (a >= base && a < base + kMemoryBytes) return memory_[a - base];
   if (a >= kBiosDataBase && a < kBiosDataBase + bda_.size()) {
     const std::uint32_t at = a - kBiosDataBase;
     if (at >= kTicks && at < kTicks + 4u) {
@@ -266,8 +274,9 @@ std::uint8_t TextScreen::readByte(std::uint16_t segment, std::uint16_t offset) c
 
 void TextScreen::writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   const std::uint32_t a = linear(segment, offset);
-  if (a >= kScreenBase && a < kScreenBase + kMemoryBytes) {
-    const std::uint32_t at = a - kScreenBase;
+  const std::uint32_t base = monochrome_ ? kMonochromeScreenBase : kScreenBase;
+  if (a >= base && a < base + kMemoryBytes) {
+    const std::uint32_t at = a - base;
     if (memory_[at] == value) return;
     const bool visible = at / kPageBytes == activePage();
     const bool topRow = at % kPageBytes < 2u * kColumns;
@@ -297,8 +306,15 @@ void TextScreen::writeWord(std::uint16_t segment, std::uint16_t offset, std::uin
   writeByte(segment, static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
 }
 
+// The monochrome adapter answers at 3B4h, 3B5h and 3BAh where the colour one does at 3Dxh.
+static std::uint16_t adapterPort(bool monochrome, std::uint16_t port) {
+  if (!monochrome) return port;
+  if (port == 0x3B4 || port == 0x3B5 || port == 0x3BA) return static_cast<std::uint16_t>(port + 0x20);
+  return port == 0x3D4 || port == 0x3D5 || port == 0x3DA ? 0 : port;
+}
+
 std::uint8_t TextScreen::readPort(std::uint16_t port) {
-  switch (port) {
+  switch (adapterPort(monochrome_, port)) {
     case 0x3D4: return crtcIndex_;
     case 0x3D5: return crtcIndex_ < crtc_.size() ? crtc_[crtcIndex_] : 0xFF;
     case 0x3DA:
@@ -310,6 +326,7 @@ std::uint8_t TextScreen::readPort(std::uint16_t port) {
 }
 
 void TextScreen::writePort(std::uint16_t port, std::uint8_t value) {
+  port = adapterPort(monochrome_, port);
   if (port == 0x3D4) {
     crtcIndex_ = value;
   } else if (port == 0x3D5 && crtcIndex_ < crtc_.size()) {
@@ -332,6 +349,7 @@ ScreenView TextScreen::view() const {
   // A start line with bit 5 set, or below the end line, draws no cursor on a VGA.
   v.cursorVisible = (c.startLine & 0x20) == 0 && (c.startLine & 0x1F) <= (c.endLine & 0x1F);
   v.blink = (bda_[kModeSelect] & 0x20) != 0;
+  v.monochrome = monochrome_;
   return v;
 }
 

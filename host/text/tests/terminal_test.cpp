@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -237,6 +239,48 @@ TEST(TerminalRenderer, NoColourSequencesWithNoColor) {
   ::unsetenv("NO_COLOR");
   EXPECT_TRUE(colourFromEnvironment());
 }
+
+struct MonoCase {
+  std::uint8_t attribute;
+  const char* sgr;  // the SGR parameters the cell is drawn with; "" the default
+};
+void PrintTo(const MonoCase& c, std::ostream* os) { *os << "attribute_" << int(c.attribute); }
+
+// A monochrome adapter's attributes: bit 3 intensity (1), foreground 1 on black underline
+// (4), bit 7 blink (5), 70h reverse (7), black on black hidden (8); colours mean nothing.
+const MonoCase kMonoCases[] = {
+    {0x07, ""},      {0x0F, "0;1"},   {0x01, "0;4"},   {0x09, "0;1;4"},
+    {0x70, "0;7"},   {0x78, "0;1;7"}, {0x87, "0;5"},   {0xF0, "0;5;7"},
+    {0x00, "0;8"},   {0x0E, "0;1"},   {0x1E, "0;1"},   {0x4F, "0;1"},
+    {0x17, ""},
+};
+
+class MonochromeAttributes : public ::testing::TestWithParam<MonoCase> {};
+
+TEST_P(MonochromeAttributes, ShowAsIntensityUnderlineReverseAndBlink) {
+  Pty pty(10, 80);
+  VtScreen vt(10, 80, 0, 0);
+  pty.type("\x1b[1;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  console->screen().useMonochromeAdapter();
+  ASSERT_EQ(console->screen().videoMode().mode, 7);
+  put(*console, "X", GetParam().attribute);
+  console->finish();
+  const std::string out = pty.output();
+  vt.feed(out);
+  ASSERT_EQ(vt.cell(0, 0).glyph, "X") << out;
+  const std::string expected = GetParam().sgr;
+  EXPECT_EQ(vt.cell(0, 0).sgr, expected) << out;
+  EXPECT_EQ(out.find("\x1b[0;3"), std::string::npos) << "a colour in " << out;
+  EXPECT_EQ(vt.sgr(), "");  // handed back in the default colours
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonochromeAttributes, ::testing::ValuesIn(kMonoCases),
+                         [](const auto& info) {
+                           char name[16];
+                           std::snprintf(name, sizeof name, "Attribute%02X", info.param.attribute);
+                           return std::string(name);
+                         });
 
 TEST(TerminalRenderer, WithoutAnAnswerItStillDrawsBelowTheCursor) {
   Pty pty(10, 80);
