@@ -15,6 +15,7 @@
 #include "file-utils/strings.h"
 #include "host/dos/dos.h"
 #include "host/fswalk/fswalk.h"
+#include "host/text/console.h"
 
 namespace fileutils {
 
@@ -484,6 +485,7 @@ int rebuildDirectoryCache(std::string_view driveTextArg) {
   putString("\n\r");
   setTextColour(gState.announceColour);
   printMessageLine(kActivated, true);
+  host::TextConsole::current().flush();  // seen while the walk runs, which may take minutes
 
   // An empty drive text means the current drive, for the walk and the file alike.
   const char named = driveTextArg.empty() ? 0 : upperDrive(driveTextArg.front());

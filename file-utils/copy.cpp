@@ -446,6 +446,7 @@ void printProgressLine(const CopyRun& run, const std::string& sourcePath) {
   host::padToCells(line, 80, '*');
   putString(line);
   setCursorColumn(0);
+  host::TextConsole::current().flush();  // seen while the file is copied
 }
 
 void putSplitPath(const std::string& path) {

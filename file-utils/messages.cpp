@@ -23,6 +23,7 @@ void playTone(std::uint32_t /*hz*/, int millis) {
   if (millis <= 0) return;
   host::TextConsole* console = host::TextConsole::currentOrNull();
   if (console == nullptr) return;
+  console->flush();  // what was written is seen during the wait
   host::Clock& clock = console->clock();
   clock.sleepUntil(clock.nowMicros() + static_cast<std::uint64_t>(millis) * 1000);
 }

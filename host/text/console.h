@@ -52,8 +52,9 @@ class TextConsole {
   void dosDisplayOutput(std::uint8_t character);
   std::size_t dosWriteStandardOutput(const void* data, std::size_t size);
 
-  // Shows the screen now.
-  void flush() { screen_.present(PresentReason::Update); }
+  // Shows the screen now, all of it, also to a pipe: called before the program is busy for
+  // a while (a copy, a rescan, a wait), so that what it wrote is seen meanwhile.
+  void flush() { screen_.present(PresentReason::Flush); }
   // Shows the final screen and hands the terminal back: default colours, the cursor shown,
   // on the line after the output. Nothing is shown after this; called again it does nothing.
   void finish() { screen_.finish(); }

@@ -38,6 +38,7 @@ struct ScreenView {
 enum class PresentReason {
   Update,      // the screen changed while the program runs on
   AwaitInput,  // the program waits for a key: what it wrote so far must be seen
+  Flush,       // the program is about to be busy (a copy, a rescan, a wait): the same
 };
 
 class TextRenderer {

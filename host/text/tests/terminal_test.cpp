@@ -77,6 +77,20 @@ struct Pty {
     ::tcgetattr(slave, &t);
     return (t.c_lflag & ICANON) != 0;
   }
+  bool echoes() {
+    termios t;
+    ::tcgetattr(slave, &t);
+    return (t.c_lflag & ECHO) != 0;
+  }
+  void setEcho(bool on) {
+    termios t;
+    ::tcgetattr(slave, &t);
+    if (on)
+      t.c_lflag |= ECHO;
+    else
+      t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(slave, TCSANOW, &t);
+  }
 };
 
 std::unique_ptr<TextConsole> consoleOn(int in, int out, bool colour = true,
@@ -374,24 +388,49 @@ TEST(PlainRenderer, RowsScrolledInScreenMemoryAreNotLost) {
   ::close(out[0]);
 }
 
-TEST(TerminalKeys, FromTheTerminalInRawModeOnlyWhileAwaited) {
+TEST(TerminalKeys, FromTheTerminalInRawModeForTheWholeRun) {
   Pty pty(10, 80);
+  EXPECT_TRUE(pty.canonical());
   pty.type("\x1b[3;1R");
   auto console = consoleOn(pty.slave, pty.slave);
-  pty.type("y\x1b[B\x1b[21~");  // not a whole line: only a raw read gets these
-  EXPECT_TRUE(pty.canonical());
+  // Typed while the program is busy, before any key is awaited: not a whole line, so only a
+  // terminal already out of its line mode hands these over; and it echoes none of them.
+  EXPECT_FALSE(pty.canonical());
+  pty.type("y\x1b[B\x1b[21~");
   EXPECT_EQ(console->readKey(), (KeyRead{false, 0x1579}));
-  EXPECT_TRUE(pty.canonical());
+  EXPECT_FALSE(pty.canonical());
   EXPECT_EQ(console->readKey(), (KeyRead{false, 0x5000}));
   EXPECT_EQ(console->peekKey(), (KeyRead{false, 0x4400}));
   EXPECT_EQ(console->readKey(), (KeyRead{false, 0x4400}));
   EXPECT_EQ(console->peekKey(), std::nullopt);
   pty.type("\x1b");  // a lone Esc is told from a sequence by the short wait
   EXPECT_EQ(console->readKey(), (KeyRead{false, 0x011B}));
+  EXPECT_FALSE(pty.canonical());
+  console.reset();  // the end of the run hands the terminal back
   EXPECT_TRUE(pty.canonical());
+  console = consoleOn(pty.slave, pty.slave, true, 0);
   ::close(pty.master);  // the terminal hangs up: the end of input
   pty.master = -1;
   EXPECT_TRUE(console->readKey().endOfInput);
+}
+
+TEST(TerminalKeys, KeysTypedWhileBusyAreNotEchoed) {
+  Pty pty(10, 80);
+  pty.setEcho(true);  // the terminal as a shell leaves it
+  pty.type("\x1b[3;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  EXPECT_FALSE(pty.echoes());
+  put(*console, "beeping", 0x0E);
+  console->flush();
+  (void)pty.output();
+  pty.type("n");  // while the program beeps, before it reads the key
+  ::usleep(20000);
+  EXPECT_EQ(pty.output(), "");  // the terminal echoed nothing
+  EXPECT_EQ(console->peekKey(), (KeyRead{false, 0x316E}));
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x316E}));
+  console.reset();
+  EXPECT_TRUE(pty.echoes());  // handed back as it was
+  EXPECT_TRUE(pty.canonical());
 }
 
 TEST(TerminalKeys, KeysTypedBeforeTheCursorAnswerAreKept) {
@@ -482,6 +521,102 @@ TEST(TerminalSignals, InterruptRestoresTheTerminal) {
   EXPECT_EQ(vt.line(2), "working");
   EXPECT_EQ(vt.row(), 3);
   EXPECT_EQ(vt.column(), 0);
+}
+
+// Waits (bounded) for the child's status change; false when none came.
+bool waitChild(pid_t child, int& status, int options) {
+  for (int i = 0; i < 10000; ++i) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG | options);
+    if (done == child) return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
+TEST(TerminalSignals, StopHandsTheTerminalBackAndContinueTakesItAgain) {
+  Pty pty(10, 80);
+  pty.type("\x1b[3;1R");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    KeyRead k;
+    {
+      TerminalSetup setup;
+      setup.inputFd = setup.outputFd = pty.slave;
+      TerminalParts parts = openTerminal(setup);
+      TextConsole console(std::move(parts.renderer), std::move(parts.keys),
+                          std::make_unique<VirtualClock>());
+      put(console, "working", 0x1E);
+      k = console.readKey();
+    }  // the end of the run hands the terminal back
+    ::_exit(k.character() == 'x' ? 42 : 1);
+  }
+  for (int i = 0; i < 10000 && pty.canonical(); ++i) ::usleep(1000);
+  ASSERT_FALSE(pty.canonical());
+  for (int i = 0; i < 100; ++i) {  // drawn, waiting for the key
+    if (pty.output().find("working") != std::string::npos) break;
+    ::usleep(10000);
+  }
+  ::kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_TRUE(waitChild(child, status, WUNTRACED));
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(pty.canonical());  // the shell gets its terminal as it was
+  const std::string atStop = pty.output();
+  EXPECT_NE(atStop.find("\x1b[0m"), std::string::npos) << atStop;  // default colours
+  ::kill(child, SIGCONT);
+  for (int i = 0; i < 10000 && pty.canonical(); ++i) ::usleep(1000);
+  EXPECT_FALSE(pty.canonical());
+  // Drawn again, with its colours, once it is back.
+  std::string again;
+  for (int i = 0; i < 100 && again.find("working") == std::string::npos; ++i) {
+    ::usleep(10000);
+    again += pty.output();
+  }
+  EXPECT_NE(again.find("\x1b[0;93;44mworking"), std::string::npos) << again;
+  pty.type("x");
+  ASSERT_TRUE(waitChild(child, status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 42);
+  EXPECT_TRUE(pty.canonical());
+}
+
+TEST(TerminalSignals, AnInterruptWritesWhatAPipeHasNotGot) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(out[0]);
+    TerminalSetup setup;
+    setup.inputFd = in[0];
+    setup.outputFd = out[1];
+    TerminalParts parts = openTerminal(setup);
+    TextConsole console(std::move(parts.renderer), std::move(parts.keys),
+                        std::make_unique<VirtualClock>());
+    const std::string text = "GETTING C:\\BIG.DAT\r\nhalf";
+    console.dosWriteStandardOutput(text.data(), text.size());
+    console.screen().present();  // an ordinary present: a pipe gets nothing yet
+    ::write(out[1], "|", 1);     // tells the test it got here
+    for (;;) ::pause();          // a long copy
+  }
+  ::close(out[1]);
+  char mark = 0;
+  ASSERT_EQ(::read(out[0], &mark, 1), 1);
+  EXPECT_EQ(mark, '|');
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(waitChild(child, status, 0));
+  EXPECT_TRUE(WIFSIGNALED(status));
+  std::string got;
+  char buf[256];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, n);
+  EXPECT_EQ(got, "GETTING C:\\BIG.DAT\nhalf\n");
+  ::close(out[0]);
+  ::close(in[0]);
+  ::close(in[1]);
 }
 
 }  // namespace
