@@ -642,8 +642,8 @@ class TerminalRenderer final : public TextRenderer {
   void drawCell(const ScreenView& screen, const std::uint8_t* rowCells, int column) {
     const std::uint8_t a = rowCells[2 * column + 1];
     if (colour_) {
-      const int key = a == 0x07 ? 0x07
-                                : a | (screen.blink ? 0x100 : 0) | (screen.monochrome ? 0x200 : 0);
+      const int key =
+          a == 0x07 ? 0x07 : a | (screen.blink ? 0x100 : 0) | (screen.monochrome ? 0x200 : 0);
       if (key != sgr_) {
         out_ += screen.monochrome ? sgrForMonochromeAttribute(a, screen.blink)
                                   : sgrForAttribute(a, screen.blink);

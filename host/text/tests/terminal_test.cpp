@@ -523,6 +523,17 @@ TEST(TerminalSignals, InterruptRestoresTheTerminal) {
   EXPECT_EQ(vt.column(), 0);
 }
 
+// Ends a child the test did not see end, so a failed test never leaves one behind.
+struct ChildGuard {
+  pid_t pid;
+  bool reaped = false;
+  ~ChildGuard() {
+    if (reaped) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
+
 // Waits (bounded) for the child's status change; false when none came.
 bool waitChild(pid_t child, int& status, int options) {
   for (int i = 0; i < 10000; ++i) {
@@ -551,11 +562,13 @@ TEST(TerminalSignals, StopHandsTheTerminalBackAndContinueTakesItAgain) {
     }  // the end of the run hands the terminal back
     ::_exit(k.character() == 'x' ? 42 : 1);
   }
+  ChildGuard guard{child};
   for (int i = 0; i < 10000 && pty.canonical(); ++i) ::usleep(1000);
   ASSERT_FALSE(pty.canonical());
-  for (int i = 0; i < 100; ++i) {  // drawn, waiting for the key
-    if (pty.output().find("working") != std::string::npos) break;
-    ::usleep(10000);
+  std::string drawn;
+  for (int i = 0; i < 1000 && drawn.find("working") == std::string::npos; ++i) {
+    ::usleep(10000);  // drawn, waiting for the key
+    drawn += pty.output();
   }
   ::kill(child, SIGTSTP);
   int status = 0;
@@ -569,13 +582,14 @@ TEST(TerminalSignals, StopHandsTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_FALSE(pty.canonical());
   // Drawn again, with its colours, once it is back.
   std::string again;
-  for (int i = 0; i < 100 && again.find("working") == std::string::npos; ++i) {
+  for (int i = 0; i < 1000 && again.find("working") == std::string::npos; ++i) {
     ::usleep(10000);
     again += pty.output();
   }
   EXPECT_NE(again.find("\x1b[0;93;44mworking"), std::string::npos) << again;
   pty.type("x");
   ASSERT_TRUE(waitChild(child, status, 0));
+  guard.reaped = true;
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 42);
   EXPECT_TRUE(pty.canonical());
@@ -602,6 +616,7 @@ TEST(TerminalSignals, AnInterruptWritesWhatAPipeHasNotGot) {
     ::write(out[1], "|", 1);     // tells the test it got here
     for (;;) ::pause();          // a long copy
   }
+  ChildGuard guard{child};
   ::close(out[1]);
   char mark = 0;
   ASSERT_EQ(::read(out[0], &mark, 1), 1);
@@ -609,6 +624,7 @@ TEST(TerminalSignals, AnInterruptWritesWhatAPipeHasNotGot) {
   ::kill(child, SIGTERM);
   int status = 0;
   ASSERT_TRUE(waitChild(child, status, 0));
+  guard.reaped = true;
   EXPECT_TRUE(WIFSIGNALED(status));
   std::string got;
   char buf[256];
