@@ -106,6 +106,16 @@ std::unique_ptr<TextConsole> consoleOn(int in, int out, bool colour = true,
                                        std::make_unique<VirtualClock>());
 }
 
+// A console as a program has it: with the signal handlers.
+std::unique_ptr<TextConsole> consoleWithSignals(int in, int out) {
+  TerminalSetup setup;
+  setup.inputFd = in;
+  setup.outputFd = out;
+  TerminalParts parts = openTerminal(setup);
+  return std::make_unique<TextConsole>(std::move(parts.renderer), std::move(parts.keys),
+                                       std::make_unique<VirtualClock>());
+}
+
 // Writes text at the console's cursor in an attribute and moves the cursor after it.
 void put(TextConsole& c, std::string_view text, std::uint8_t attribute) {
   TextScreen& s = c.screen();
@@ -552,13 +562,9 @@ TEST(TerminalSignals, StopHandsTheTerminalBackAndContinueTakesItAgain) {
   if (child == 0) {
     KeyRead k;
     {
-      TerminalSetup setup;
-      setup.inputFd = setup.outputFd = pty.slave;
-      TerminalParts parts = openTerminal(setup);
-      TextConsole console(std::move(parts.renderer), std::move(parts.keys),
-                          std::make_unique<VirtualClock>());
-      put(console, "working", 0x1E);
-      k = console.readKey();
+      auto console = consoleWithSignals(pty.slave, pty.slave);
+      put(*console, "working", 0x1E);
+      k = console->readKey();
     }  // the end of the run hands the terminal back
     ::_exit(k.character() == 'x' ? 42 : 1);
   }
@@ -604,15 +610,10 @@ TEST(TerminalSignals, AnInterruptWritesWhatAPipeHasNotGot) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::close(out[0]);
-    TerminalSetup setup;
-    setup.inputFd = in[0];
-    setup.outputFd = out[1];
-    TerminalParts parts = openTerminal(setup);
-    TextConsole console(std::move(parts.renderer), std::move(parts.keys),
-                        std::make_unique<VirtualClock>());
+    auto console = consoleWithSignals(in[0], out[1]);
     const std::string text = "GETTING C:\\BIG.DAT\r\nhalf";
-    console.dosWriteStandardOutput(text.data(), text.size());
-    console.screen().present();  // an ordinary present: a pipe gets nothing yet
+    console->dosWriteStandardOutput(text.data(), text.size());
+    console->screen().present();  // an ordinary present: a pipe gets nothing yet
     ::write(out[1], "|", 1);     // tells the test it got here
     for (;;) ::pause();          // a long copy
   }
