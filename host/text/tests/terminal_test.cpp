@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "host/text/cell_width.h"
 #include "host/text/console.h"
 #include "host/text/tests/vt_screen.h"
 
@@ -263,6 +264,53 @@ TEST(TerminalRenderer, NoColourSequencesWithNoColor) {
   ::unsetenv("NO_COLOR");
   EXPECT_TRUE(colourFromEnvironment());
 }
+
+// Writes a UTF-8 text at the console's cursor as the utilities' screen layer does: each
+// character in the cells cellWidth gives it.
+void putUtf8(TextConsole& c, std::string_view text, std::uint8_t attribute) {
+  while (!text.empty()) {
+    const ScreenGlyph g = nextGlyph(text);
+    for (int cell = 0; cell < g.cells; ++cell) put(c, std::string(1, static_cast<char>(g.code)), attribute);
+    text.remove_prefix(g.bytes);
+  }
+}
+
+struct MenuName {
+  const char* label;
+  const char* name;
+  const char* shown;  // what the terminal shows of it
+};
+void PrintTo(const MenuName& m, std::ostream* os) { *os << m.label; }
+
+// Each name padded to 16 cells after "A-> " puts the drive in terminal column 16 (from 0):
+// "A-> " is 4 cells, so 12 are left for the name and its blanks.
+const MenuName kMenuNames[] = {
+    {"Ascii", "LETTERS", "LETTERS"},
+    {"Umlauts", "\xC3\x84RGER", "ÄRGER"},             // Ä: 2 bytes, 1 cell
+    {"Wide", "\xE6\x97\xA5\xE6\x9C\xAC", "????"},  // 2 wide characters: 4 cells
+    {"Combining", "CAFE\xCC\x81", "CAFE"},            // the mark takes no cell
+    {"InvalidByte", "A\xFF" "B", "A\u00A0B"},          // FFh alone: one cell
+};
+
+class MenuColumns : public ::testing::TestWithParam<MenuName> {};
+
+TEST_P(MenuColumns, TheDriveLinesUpOnTheTerminal) {
+  Pty pty(10, 80);
+  VtScreen vt(10, 80, 0, 0);
+  pty.type("\x1b[1;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  std::string line = std::string("A-> ") + GetParam().name;
+  padToCells(line, 16);
+  putUtf8(*console, line + "D:\\DATA", 0x1E);
+  console->finish();
+  vt.feed(pty.output());
+  EXPECT_EQ(vt.cell(0, 16).glyph, "D");
+  EXPECT_EQ(vt.line(0), std::string("A-> ") + GetParam().shown +
+                            std::string(12 - cellWidth(GetParam().name), ' ') + "D:\\DATA");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MenuColumns, ::testing::ValuesIn(kMenuNames),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct MonoCase {
   std::uint8_t attribute;
