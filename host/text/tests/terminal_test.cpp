@@ -608,6 +608,9 @@ TEST(TerminalSignals, StopHandsTheTerminalBackAndContinueTakesItAgain) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // A group of its own, whose parent is in another group of the session: never an orphaned
+    // group, which the kernel would not stop (however the test runner starts the test).
+    ::setpgid(0, 0);
     KeyRead k;
     {
       auto console = consoleWithSignals(pty.slave, pty.slave);
