@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the real klon and trax1 binaries in a real terminal (tmux, 80x25), copying
-# through the pick menu, and piped with the keys on standard input.
+# through the pick menu and answering the overwrite question, and piped with the keys on
+# standard input.
 # usage: file_utils.sh <klon> <trax1>
 set -euo pipefail
 klon=$(realpath "$1") trax1=$(realpath "$2")
@@ -51,7 +52,25 @@ cmp "$work/c/SRC/LETTER.TXT" "$work/d/DATA/LETTERS/LETTER.TXT" || fail "copy dif
 [ -f "$work/d/ZKD3.FIL" ] || fail "no directory cache on D:"
 tmux -L "$sock" kill-server 2>/dev/null || true
 
-# 2. klon piped: keys from standard input, plain text out (no escape sequences).
+# 2. klon in tmux asks before it replaces a file and beeps until a key comes: the answer typed
+#    during the beeps is not echoed by the terminal, it lands in the field, in upper case.
+make_drives
+printf 'old\r\n' > "$work/d/DATA/LETTERS/LETTER.TXT"
+tmux -L "$sock" -f /dev/null new-session -d -x 80 -y 25 -s e2e -c "$work/c/SRC" \
+  "env PCHOST_DRIVES='$PCHOST_DRIVES' XDG_CACHE_HOME='$XDG_CACHE_HOME' TERM=xterm-256color \
+   '$klon' LETTER.TXT 'D:LETT\\'; echo \"EXIT=\$?\"; sleep 60"
+wait_for 'Overwrite \?\(Y/N/A for all/C to cancel\)'
+before=$(tr -cd y < "$work/pane.txt" | wc -c)
+tmux -L "$sock" send-keys -t e2e y
+wait_for 'cancel\) +Y *$'
+[ "$(tr -cd y < "$work/pane.txt" | wc -c)" = "$before" ] || fail "the terminal echoed the answer"
+tmux -L "$sock" send-keys -t e2e Enter
+wait_for 'EXIT=[0-9]+'
+grep -q 'EXIT=0' "$work/pane.txt" || fail "klon did not end with 0 after the question"
+cmp "$work/c/SRC/LETTER.TXT" "$work/d/DATA/LETTERS/LETTER.TXT" || fail "the file was not replaced"
+tmux -L "$sock" kill-server 2>/dev/null || true
+
+# 3. klon piped: keys from standard input, plain text out (no escape sequences).
 make_drives
 out=$(cd "$work/c/SRC" && printf 'B' | "$klon" LETTER.TXT 'D:LE\' 2>&1) \
   || fail "piped klon ended with $?"
@@ -60,7 +79,7 @@ printf '%s' "$out" > "$work/pane.txt"
 grep -q 'Have a nice day!' "$work/pane.txt" || fail "piped: no farewell"
 cmp "$work/c/SRC/LETTER.TXT" "$work/d/DATA/LETTERS/LETTER.TXT" || fail "piped copy differs"
 
-# 3. trax1 piped: a move across drives through the menu; the source is gone afterwards.
+# 4. trax1 piped: a move across drives through the menu; the source is gone afterwards.
 make_drives
 out=$(cd "$work/c/SRC" && printf 'B' | "$trax1" LETTER.TXT 'D:LE\' 2>&1) \
   || fail "piped trax1 ended with $?"
@@ -69,7 +88,7 @@ grep -q 'Have a nice day!' "$work/pane.txt" || fail "trax1: no farewell"
 [ ! -e "$work/c/SRC/LETTER.TXT" ] || fail "trax1 left the source"
 [ -f "$work/d/DATA/LETTERS/LETTER.TXT" ] || fail "trax1 did not move the file"
 
-# 4. End of input at the menu is a cancel: nothing copied, a normal end.
+# 5. End of input at the menu is a cancel: nothing copied, a normal end.
 make_drives
 out=$(cd "$work/c/SRC" && "$klon" LETTER.TXT 'D:LE\' < /dev/null 2>&1) \
   || fail "klon at end of input ended with $?"

@@ -12,6 +12,7 @@
 #include "file-utils/strings.h"
 #include "host/dos/dos.h"
 #include "host/fswalk/fswalk.h"
+#include "host/text/console.h"
 
 namespace fileutils {
 
@@ -407,6 +408,7 @@ int rebuildDirectoryCache(std::string_view driveTextArg) {
   putString("\n\r");
   setTextColour(gState.announceColour);
   printMessageLine(kActivated, true);
+  host::TextConsole::current().flush();  // seen while the walk runs, which may take minutes
 
   // The walk reads the drive's Linux directory; the DOS current directory only follows it.
   (void)setCurrentDirectory(driveText(drive) + "\\");

@@ -12,6 +12,7 @@
 #include "file-utils/wildcard.h"
 #include "host/dos/dos.h"
 #include "host/signals/signals.h"
+#include "host/text/cell_width.h"
 #include "host/text/console.h"
 
 namespace fileutils {
@@ -19,27 +20,6 @@ namespace fileutils {
 namespace {
 
 constexpr const char* kLfCr = "\n\r";
-
-// Screen cells a text takes: each UTF-8 sequence is one cell.
-std::size_t cellCount(std::string_view text) {
-  std::size_t cells = 0;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++cells;
-  }
-  return cells;
-}
-
-// Byte offset of the first `cells` cells of text (never inside a UTF-8 sequence).
-std::size_t byteOffsetOfCells(std::string_view text, std::size_t cells) {
-  std::size_t i = 0;
-  for (std::size_t seen = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (seen == cells) break;
-      ++seen;
-    }
-  }
-  return i;
-}
 
 std::string upper(std::string_view text) {
   std::string out(text);
@@ -502,21 +482,21 @@ void printProgressLine(const CopyRun& run, const std::string& sourcePath) {
   setFillColour(run.colours.user);
   setCursorColumn(0);
   std::string line = "GETTING " + sourcePath;
-  const std::size_t cells = cellCount(line);
-  if (cells < 80) line.append(80 - cells, '*');
+  host::padToCells(line, 80, '*');
   putString(line);
   setCursorColumn(0);
+  host::TextConsole::current().flush();  // seen while the file is copied
 }
 
 void putSplitPath(const std::string& path) {
   const int column = videoState().cursorColumn + 1;
-  const int cells = static_cast<int>(cellCount(path));
+  const int cells = static_cast<int>(host::cellWidth(path));
   if (column + cells <= 80) {
     putString(path);
     return;
   }
   const int first = column < 81 ? 81 - column : 0;
-  const std::size_t cut = byteOffsetOfCells(path, static_cast<std::size_t>(first));
+  const std::size_t cut = host::bytesWithinCells(path, static_cast<std::size_t>(first));
   putString(std::string_view(path).substr(0, cut));
   putString(kLfCr);
   putString(std::string_view(path).substr(cut));

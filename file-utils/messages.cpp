@@ -3,18 +3,19 @@
 #include <string>
 
 #include "file-utils/screen.h"
-#include "file-utils/strings.h"
+#include "host/text/cell_width.h"
 #include "host/text/console.h"
 
 namespace fileutils {
 
 void printMessageLine(std::string_view text, bool centred) {
-  std::string line(text);
-  if (centred) {
-    centreString(line, ' ', 80);
-  } else {
-    padRight(line, ' ', 82);
-  }
+  // Widths in screen cells, so a line holding UTF-8 names still fills or centres on the
+  // screen line.
+  std::string line;
+  const std::size_t cells = host::cellWidth(text);
+  if (centred && cells < 80) line.assign((80 - cells + 1) / 2, ' ');
+  line.append(text);
+  host::padToCells(line, centred ? 80 : 82);
   putString(line);
 }
 
@@ -22,6 +23,7 @@ void playTone(std::uint32_t /*hz*/, int millis) {
   if (millis <= 0) return;
   host::TextConsole* console = host::TextConsole::currentOrNull();
   if (console == nullptr) return;
+  console->flush();  // what was written is seen during the wait
   host::Clock& clock = console->clock();
   clock.sleepUntil(clock.nowMicros() + static_cast<std::uint64_t>(millis) * 1000);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "host/text/cell_width.h"
 #include "host/text/console.h"
-#include "host/text/cp437.h"
 
 namespace fileutils {
 
@@ -241,31 +241,6 @@ void writeCell(std::uint8_t character) {
                   static_cast<std::uint16_t>(v.textAttribute << 8 | character));
 }
 
-// The length of a well-formed UTF-8 sequence at the start of text, 0 when it is none.
-std::size_t utf8Length(std::string_view text, char32_t& codePoint) {
-  const auto b0 = static_cast<unsigned char>(text[0]);
-  std::size_t n;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    n = 2, codePoint = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    n = 3, codePoint = b0 & 0x0F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    n = 4, codePoint = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    codePoint = codePoint << 6 | (b & 0x3F);
-  }
-  if ((n == 3 && codePoint < 0x800) || (n == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF)) ||
-      (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-    return 0;
-  return n;
-}
-
 }  // namespace
 
 const VideoState& videoState() { return gVideo; }
@@ -363,16 +338,9 @@ void enableDirectVideo() {
 void putString(std::string_view text) {
   VideoState& v = gVideo;
   while (!text.empty()) {
-    auto c = static_cast<std::uint8_t>(text[0]);
-    std::size_t used = 1;
-    char32_t codePoint = 0;
-    if (c >= 0x80) {
-      if (const std::size_t n = utf8Length(text, codePoint); n != 0) {
-        used = n;
-        c = host::unicodeToCp437(codePoint).value_or('?');
-      }
-    }
-    text.remove_prefix(used);
+    const host::ScreenGlyph glyph = host::nextGlyph(text);
+    const std::uint8_t c = glyph.code;
+    text.remove_prefix(glyph.bytes);
     switch (c) {
       case 0x07:
         computeCellOffset();
@@ -388,8 +356,12 @@ void putString(std::string_view text) {
         break;
       case 0x0D: v.cursorColumn = 0; break;
       default:
-        if (v.cellOffset != kOutsideWindow) writeCell(c);
-        ++v.cursorColumn;
+        // A wide character takes two cells, as many as the terminal's columns it would fill.
+        for (int cell = 0; cell < glyph.cells; ++cell) {
+          if (cell > 0) computeCellOffset();
+          if (v.cellOffset != kOutsideWindow) writeCell(c);
+          ++v.cursorColumn;
+        }
         break;
     }
     computeCellOffset();

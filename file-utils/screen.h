@@ -68,8 +68,8 @@ void videoInit();
 void resetVideoState();
 void enableDirectVideo();
 // Writes at the layer's cursor in the text attribute; BEL rings, BS, LF and CR move, every
-// other byte is a character cell. UTF-8 sequences take one cell each, as the screen's code
-// page shows them.
+// other byte is a character cell. A UTF-8 character takes the cells host::cellWidth counts
+// for it (host/text/cell_width.h).
 void putString(std::string_view text);
 void setTextColour(std::uint8_t attribute);
 void setFillColour(std::uint8_t attribute);

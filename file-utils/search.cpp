@@ -12,6 +12,7 @@
 #include "host/dos/dos.h"
 #include "host/fswalk/fswalk.h"
 #include "host/signals/signals.h"
+#include "host/text/cell_width.h"
 #include "host/text/console.h"
 
 namespace fileutils {
@@ -216,7 +217,7 @@ void addMenuLine(int kind, std::string_view driveText, std::string_view name,
   text += "-> ";
   if (kind == 2) {
     text.append(name);
-    padRight(text, ' ', nameColumns());
+    host::padToCells(text, nameColumns());
     text.append(driveText);
     text.append(path);
     ++gSearch.nextLine;
@@ -234,7 +235,7 @@ void showImplicitDirectory(std::string_view driveText, std::string& path, int in
   std::string text(1, static_cast<char>(63 + index));
   text += "-> ";
   if (path != "\\") text += lastComponent(path);
-  padRight(text, ' ', nameColumns());
+  host::padToCells(text, nameColumns());
   text.append(driveText);
   text += path;
   setTextColour(gSearch.colours.menu);

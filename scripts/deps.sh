@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev googletest
-          libgtest-dev libgmock-dev libbenchmark-dev console-data tmux clang libclang-rt-14-dev
+          libgtest-dev libgmock-dev libbenchmark-dev console-data tmux libncurses-dev clang libclang-rt-14-dev
           xvfb xauth x11-apps netpbm)
 missing=()
 for p in "${packages[@]}"; do

@@ -18,6 +18,7 @@
 #include "file-utils/wildcard.h"
 #include "host/core/exit.h"
 #include "host/dos/dos.h"
+#include "host/text/cell_width.h"
 #include "host/text/console.h"
 
 namespace klon {
@@ -347,10 +348,13 @@ void showEquivalentCommand() {
   putString(kLfCr);
   colour(run().colours.command);
   printMessageLine(command, false);
-  // putString clips at the right edge, so each piece fills one screen line.
-  for (std::size_t from = 80; from < command.size(); from += 80) {
+  // putString clips at the right edge, so each piece fills one screen line; pieces are cut
+  // at 80 screen cells, never inside a character.
+  std::string_view rest(command);
+  for (rest.remove_prefix(host::bytesWithinCells(rest, 80)); !rest.empty();
+       rest.remove_prefix(host::bytesWithinCells(rest, 80))) {
     putString(kLfCr);
-    putString(std::string_view(command).substr(from));
+    putString(rest);
   }
 }
 

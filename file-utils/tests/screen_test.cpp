@@ -190,6 +190,35 @@ TEST_F(ScreenLayer, Utf8NamesTakeOneCellACharacter) {
   EXPECT_EQ(videoState().cursorColumn, 13);
 }
 
+TEST_F(ScreenLayer, WideAndCombiningCharactersTakeTheCellsOfATerminal) {
+  setTextColour(0x0E);
+  // 日本 are wide and not in the code page: two cells of '?' each; the combining acute
+  // after "e" takes none. 2 + 2 + 1 + 1 = 6 cells, as host::cellWidth counts.
+  putString("\xE6\x97\xA5\xE6\x9C\xAC" "e\xCC\x81!");
+  EXPECT_EQ(row(1), "{0E}????e!");
+  EXPECT_EQ(videoState().cursorColumn, 6);
+}
+
+TEST_F(ScreenLayer, FindsTheMonochromeAdapterInMode7) {
+  screen().useMonochromeAdapter();
+  resetVideoState();
+  videoInit();
+  const VideoState& v = videoState();
+  EXPECT_EQ(v.videoMode, 7);
+  EXPECT_EQ(v.segment, 0xB000);
+  EXPECT_EQ(v.cellHeight, 14);
+  EXPECT_EQ(v.adapterKind(), kMonochromeAdapter);
+  EXPECT_EQ(v.adapter >> 8, kMonochromeDisplay);
+  EXPECT_EQ(v.crtcPort, 0x3B4);
+  EXPECT_EQ(v.snowCheck, -1);   // no retrace test on the monochrome port
+  EXPECT_EQ(v.writeMethod, 1);  // screen memory at B000h shows what the BIOS writes
+  EXPECT_EQ(isColourAdapter(), 0);
+  setTextColour(0x70);
+  putString("MONO");
+  EXPECT_EQ(row(1), "{70}MONO");
+  EXPECT_TRUE(screen().view().monochrome);
+}
+
 TEST_F(ScreenLayer, DosOutputGoesPastTheLayer) {
   putString("ab");
   shown();

@@ -1,6 +1,7 @@
 #include "host/text/console.h"
 
 #include "host/text/terminal.h"
+#include "host/text/terminal_mode.h"
 
 namespace host {
 
@@ -15,10 +16,13 @@ TextConsole::TextConsole(std::unique_ptr<TextRenderer> renderer, std::unique_ptr
 
 std::unique_ptr<TextConsole> TextConsole::openStandardStreams() {
   TerminalSetup setup;
-  setup.colour = colourFromEnvironment();
   TerminalParts parts = openTerminal(setup);
-  return std::make_unique<TextConsole>(std::move(parts.renderer), std::move(parts.keys),
-                                       std::make_unique<RealClock>());
+  auto console = std::make_unique<TextConsole>(std::move(parts.renderer), std::move(parts.keys),
+                                               std::make_unique<RealClock>());
+  // Without colours the programs take the monochrome columns of their colour tables, whose
+  // attributes the terminal shows as bold, underline, reverse and blink.
+  if (monochromeTerminal(setup.outputFd)) console->screen().useMonochromeAdapter();
+  return console;
 }
 
 TextConsole::~TextConsole() { finish(); }

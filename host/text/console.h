@@ -20,7 +20,8 @@ class TextConsole {
  public:
   TextConsole(std::unique_ptr<TextRenderer> renderer, std::unique_ptr<KeySource> keys,
               std::unique_ptr<Clock> clock);
-  // Standard input and output of the process, with a real clock; NO_COLOR is honoured.
+  // Standard input and output of the process, with a real clock; with NO_COLOR set or on a
+  // terminal without colours the screen is a monochrome adapter's (terminal_mode.h).
   static std::unique_ptr<TextConsole> openStandardStreams();
   // Finishes the display (see finish()).
   ~TextConsole();
@@ -51,8 +52,9 @@ class TextConsole {
   void dosDisplayOutput(std::uint8_t character);
   std::size_t dosWriteStandardOutput(const void* data, std::size_t size);
 
-  // Shows the screen now.
-  void flush() { screen_.present(PresentReason::Update); }
+  // Shows the screen now, all of it, also to a pipe: called before the program is busy for
+  // a while (a copy, a rescan, a wait), so that what it wrote is seen meanwhile.
+  void flush() { screen_.present(PresentReason::Flush); }
   // Shows the final screen and hands the terminal back: default colours, the cursor shown,
   // on the line after the output. Nothing is shown after this; called again it does nothing.
   void finish() { screen_.finish(); }

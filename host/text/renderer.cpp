@@ -50,6 +50,20 @@ std::string sgrForAttribute(std::uint8_t attribute, bool blink) {
   return s;
 }
 
+std::string sgrForMonochromeAttribute(std::uint8_t attribute, bool blink) {
+  if (attribute == 0x07) return "\x1b[0m";
+  const int fg = attribute & 0x07;
+  const int bg = (attribute >> 4) & 0x07;
+  std::string s = "\x1b[0";
+  if (attribute & 0x08) s += ";1";
+  if (fg == 1 && bg == 0) s += ";4";
+  if ((attribute & 0x80) && blink) s += ";5";
+  if (fg == 0 && bg == 7) s += ";7";
+  if (fg == 0 && bg == 0) s += ";8";
+  s += 'm';
+  return s;
+}
+
 std::string describeRow(const ScreenView& v, int row) {
   int end = ScreenView::kColumns;
   while (end > 0 && emptyCell(v, row, end - 1)) --end;

@@ -17,6 +17,8 @@ struct ScreenView {
   int cursorRow = 0, cursorColumn = 0;  // may lie outside the screen
   bool cursorVisible = true;
   bool blink = true;  // attribute bit 7 blinks; when false it selects bright backgrounds
+  // A monochrome adapter's cells: attributes are intensity, underline, reverse and blink.
+  bool monochrome = false;
 
   std::uint8_t character(int row, int column) const { return cells[2 * (row * kColumns + column)]; }
   std::uint8_t attribute(int row, int column) const {
@@ -36,6 +38,7 @@ struct ScreenView {
 enum class PresentReason {
   Update,      // the screen changed while the program runs on
   AwaitInput,  // the program waits for a key: what it wrote so far must be seen
+  Flush,       // the program is about to be busy (a copy, a rescan, a wait): the same
 };
 
 class TextRenderer {
@@ -61,6 +64,12 @@ class TextRenderer {
 // 4-6) 40-47, and bit 7 blinks (SGR 5) or, with `blink` false, brightens the background
 // (100-107). Attribute 07h, the DOS prompt's grey on black, is the terminal's own default.
 std::string sgrForAttribute(std::uint8_t attribute, bool blink = true);
+
+// The same on a monochrome display adapter: bit 3 is bold (intensity), foreground 1 on a
+// black background underlines, 70h (black on white) is reverse, black on black is hidden,
+// and bit 7 blinks when `blink` is on; every other attribute is the plain text. 07h is the
+// terminal's default.
+std::string sgrForMonochromeAttribute(std::uint8_t attribute, bool blink = true);
 
 // A row as text for tests and transcripts: each attribute change as {AA} (hex) before its
 // first character, glyphs in UTF-8, and the row's trailing blanks in attribute 07h dropped.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,29 +54,85 @@ struct SignalRescue {
   int outputFd = -1;
   int termiosFds[2] = {-1, -1};  // the input terminal, and one opened for the cursor query
   struct termios termios[2];
-  // The bytes that reset colours, show the cursor and move below the drawing; two buffers so
-  // the handler never sees one half written.
-  char exitBytes[2][256];
+  // The input terminal's mode during the run, taken again after a stop.
+  int rawFd = -1;
+  struct termios raw;
+  // On a terminal: the bytes that reset colours, show the cursor and move below the drawing.
+  // To a pipe or a file: the text the program wrote that has not gone out yet (at most 25
+  // rows of 80 glyphs of 3 bytes). Two buffers so the handler never sees one half written.
+  char exitBytes[2][8192];
   volatile std::sig_atomic_t exitLength[2] = {0, 0};
   volatile std::sig_atomic_t current = 0;
+  // The exit bytes are text for a pipe: written once, at the end, never on a stop.
+  volatile std::sig_atomic_t plainOutput = 0;
+  // Set when the process was continued after a stop: the drawing must be made again.
+  volatile std::sig_atomic_t resumed = 0;
   bool installed = false;
   struct sigaction previous[3];
+  struct sigaction previousStop[2];
 };
 SignalRescue gRescue;
 constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[2] = {SIGTSTP, SIGCONT};
 
-extern "C" void rescueTerminal(int sig) {
-  const int savedErrno = errno;
+void writeExitBytes() {
   const int i = gRescue.current;
   if (gRescue.outputFd >= 0 && gRescue.exitLength[i] > 0) {
     ssize_t ignored = ::write(gRescue.outputFd, gRescue.exitBytes[i],
                               static_cast<std::size_t>(gRescue.exitLength[i]));
     (void)ignored;
   }
+}
+
+void handBackTerminal() {
   for (int k = 0; k < 2; ++k) {
     if (gRescue.termiosFds[k] >= 0)
       ::tcsetattr(gRescue.termiosFds[k], TCSANOW, &gRescue.termios[k]);
   }
+}
+
+// Takes the terminal's run mode again, unless the process now runs in the background (where
+// changing the mode would stop it once more).
+void takeTerminalAgain() {
+  if (gRescue.rawFd < 0) return;
+  const pid_t foreground = ::tcgetpgrp(gRescue.rawFd);  // -1: not our controlling terminal
+  if (foreground == -1 || foreground == ::getpgrp())
+    ::tcsetattr(gRescue.rawFd, TCSANOW, &gRescue.raw);
+}
+
+extern "C" void continueTerminal(int) {
+  const int savedErrno = errno;
+  takeTerminalAgain();
+  gRescue.resumed = 1;
+  errno = savedErrno;
+}
+
+// Ctrl-Z: the terminal as the shell wants it, then the stop itself; on the way back (SIGCONT)
+// the run's mode again.
+extern "C" void suspendTerminal(int) {
+  const int savedErrno = errno;
+  if (gRescue.plainOutput == 0) writeExitBytes();
+  handBackTerminal();
+  struct sigaction dfl, ours;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  ::raise(SIGTSTP);  // stops here until continued
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  takeTerminalAgain();
+  gRescue.resumed = 1;
+  errno = savedErrno;
+}
+
+extern "C" void rescueTerminal(int sig) {
+  const int savedErrno = errno;
+  writeExitBytes();
+  handBackTerminal();
   // SA_RESETHAND put the default action back; the raised signal ends the process once this
   // handler returns.
   ::raise(sig);
@@ -98,20 +155,32 @@ void installSignalHandlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESETHAND;
   for (int k = 0; k < 3; ++k) ::sigaction(kSignals[k], &sa, &gRescue.previous[k]);
+  struct sigaction stop;
+  std::memset(&stop, 0, sizeof stop);
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = SA_RESTART;
+  for (int k = 0; k < 2; ++k) {
+    stop.sa_handler = kStopSignals[k] == SIGTSTP ? suspendTerminal : continueTerminal;
+    ::sigaction(kStopSignals[k], &stop, &gRescue.previousStop[k]);
+  }
   gRescue.installed = true;
 }
 
 void removeSignalHandlers() {
   if (!gRescue.installed) return;
   for (int k = 0; k < 3; ++k) ::sigaction(kSignals[k], &gRescue.previous[k], nullptr);
+  for (int k = 0; k < 2; ++k) ::sigaction(kStopSignals[k], &gRescue.previousStop[k], nullptr);
   gRescue.installed = false;
+  gRescue.rawFd = -1;
+  gRescue.plainOutput = 0;
+  gRescue.resumed = 0;
   gRescue.outputFd = -1;
   gRescue.termiosFds[0] = gRescue.termiosFds[1] = -1;
   gRescue.exitLength[0] = 0;
   gRescue.exitLength[1] = 0;
 }
 
-// Non-canonical input without echo for as long as it lives. Signals (Ctrl-C) stay on.
+// Non-canonical input without echo for as long as it lives. Signals (Ctrl-C, Ctrl-Z) stay on.
 class RawMode {
  public:
   RawMode(int fd, int rescueSlot) : fd_(fd), slot_(rescueSlot) {
@@ -127,11 +196,15 @@ class RawMode {
     if (slot_ == 1) {
       gRescue.termios[1] = saved_;
       gRescue.termiosFds[1] = fd_;
+    } else {
+      gRescue.raw = raw;
+      gRescue.rawFd = fd_;
     }
     ::tcsetattr(fd_, TCSANOW, &raw);
   }
   ~RawMode() {
     if (fd_ < 0) return;
+    if (slot_ == 0) gRescue.rawFd = -1;  // first, so a stop now cannot take it again
     ::tcsetattr(fd_, TCSANOW, &saved_);
     if (slot_ == 1) gRescue.termiosFds[1] = -1;
   }
@@ -161,22 +234,36 @@ struct Tty {
   std::string pending;  // bytes read and not yet decoded
   std::uint64_t lastByteMicros = 0;
   bool ended = false;
+  // Draws the screen again after the process was stopped and continued.
+  std::function<void()> onResume;
+  // Keys typed at any time of the run, also while the program is busy or beeps, are neither
+  // echoed nor held back for a whole line: the terminal is in this mode for the whole run.
+  std::optional<RawMode> raw;
 
   Tty(const TerminalSetup& s) : inputFd(s.inputFd), outputFd(s.outputFd) {
     inputIsTty = ::isatty(inputFd) == 1;
     outputIsTty = ::isatty(outputFd) == 1;
     inputIsOutputTerminal = inputIsTty && outputIsTty && sameTerminal(inputFd, outputFd);
-    handleSignals = s.handleSignals && (inputIsTty || outputIsTty);
+    handleSignals = s.handleSignals;
     ended = inputFd < 0;
     if (handleSignals) {
-      if (outputIsTty) gRescue.outputFd = outputFd;
+      gRescue.outputFd = outputFd;
+      gRescue.plainOutput = outputIsTty ? 0 : 1;
       if (inputIsTty && ::tcgetattr(inputFd, &gRescue.termios[0]) == 0)
         gRescue.termiosFds[0] = inputFd;
       installSignalHandlers();
     }
+    if (inputIsTty) raw.emplace(inputFd, 0);
   }
   ~Tty() {
+    raw.reset();
     if (handleSignals) removeSignalHandlers();
+  }
+
+  void resumeIfContinued() {
+    if (gRescue.resumed == 0) return;
+    gRescue.resumed = 0;
+    if (onResume) onResume();
   }
   Tty(const Tty&) = delete;
   Tty& operator=(const Tty&) = delete;
@@ -188,7 +275,10 @@ struct Tty {
     for (;;) {
       pollfd p{inputFd, POLLIN, 0};
       const int r = ::poll(&p, 1, timeoutMillis);
-      if (r < 0 && errno == EINTR) continue;
+      if (r < 0 && errno == EINTR) {
+        resumeIfContinued();
+        continue;
+      }
       if (r == 0) return false;
       char buf[512];
       const ssize_t n = ::read(inputFd, buf, sizeof buf);
@@ -211,8 +301,6 @@ class FdKeySource final : public KeySource {
   explicit FdKeySource(std::shared_ptr<Tty> tty) : tty_(std::move(tty)) {}
 
   KeyRead waitKey() override {
-    std::optional<RawMode> raw;
-    if (tty_->inputIsTty) raw.emplace(tty_->inputFd, 0);
     for (;;) {
       if (auto k = decodePending(false)) return *k;
       // Nothing to decode yet, or the start of a sequence: a lone ESC waits only briefly.
@@ -224,8 +312,6 @@ class FdKeySource final : public KeySource {
   }
 
   std::optional<KeyRead> pollKey() override {
-    std::optional<RawMode> raw;
-    if (tty_->inputIsTty) raw.emplace(tty_->inputFd, 0);
     while (tty_->readInput(0) && !tty_->ended) {
     }
     if (auto k = decodePending(false)) return k;
@@ -271,9 +357,12 @@ class TerminalRenderer final : public TextRenderer {
       : tty_(std::move(tty)),
         colour_(colour),
         replyMillis_(replyMillis),
-        shadow_(kRowBytes * kRows) {}
+        shadow_(kRowBytes * kRows) {
+    tty_->onResume = [this] { redrawAfterStop(); };
+  }
 
   ~TerminalRenderer() override {
+    tty_->onResume = nullptr;
     if (tty_->handleSignals) setExitBytes(std::string());
   }
 
@@ -298,6 +387,8 @@ class TerminalRenderer final : public TextRenderer {
 
   void present(const ScreenView& screen, PresentReason) override {
     if (finished_) return;
+    tty_->resumeIfContinued();
+    lastView_ = screen;
     readSize();
     noteBlink(screen);
     for (int row = 0; row < kRows; ++row) drawRow(screen, row);
@@ -305,8 +396,13 @@ class TerminalRenderer final : public TextRenderer {
       const long line = screenTop_ + screen.cursorRow;
       materialize(line);
       if (reachable(line)) {
-        moveToLine(line);
-        moveToColumn(std::min(screen.cursorColumn, width_ - 1));
+        const int column = std::min(screen.cursorColumn, width_ - 1);
+        // A present that changed nothing leaves the terminal alone.
+        if (!out_.empty() || line != curLine_ || column != cursorColumn_ || cursorShown_ != 1) {
+          moveToLine(line);
+          moveToColumn(column);
+          cursorColumn_ = column;
+        }
         if (cursorShown_ != 1) out_ += "\x1b[?25h";
         cursorShown_ = 1;
       }
@@ -351,6 +447,36 @@ class TerminalRenderer final : public TextRenderer {
   }
 
  private:
+  // Continued after a stop: the shell has written below the drawing, and the cursor stands at
+  // the start of a fresh line. The screen is drawn again from there, from its first row with
+  // anything on it, as on a terminal that has not seen it.
+  void redrawAfterStop() {
+    if (finished_ || lastView_.cells == nullptr) return;  // nothing drawn yet
+    const std::vector<std::uint8_t> shown = shadow_;
+    ScreenView v = lastView_;
+    v.cells = shown.data();
+    int first = v.cursorVisible && v.cursorOnScreen() ? v.cursorRow : kRows;
+    for (int row = 0; row < first && row < kRows; ++row) {
+      bool empty = true;
+      for (int c = 0; c < kColumns && empty; ++c)
+        empty = blank(v.character(row, c)) && v.attribute(row, c) == 0x07;
+      if (!empty) first = row;
+    }
+    readSize();
+    for (std::size_t i = 0; i < shadow_.size(); i += 2) {
+      shadow_[i] = 0x20;
+      shadow_[i + 1] = 0x07;
+    }
+    screenTop_ = -std::min(first, kRows - 1);
+    curLine_ = lastLine_ = 0;
+    absTop_ = height_ - 1;  // not known: the worst case, the last line
+    staleLine_ = 0;
+    sgr_ = -1;
+    cursorShown_ = -1;
+    cursorColumn_ = -1;
+    present(v, PresentReason::Update);
+  }
+
   void readSize() {
     struct winsize ws;
     if (::ioctl(tty_->outputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -379,7 +505,8 @@ class TerminalRenderer final : public TextRenderer {
     std::optional<std::pair<long, long>> result;
     std::string got;
     {
-      RawMode raw(fd, own ? 1 : 0);
+      std::optional<RawMode> raw;  // the input terminal is in it already
+      if (own) raw.emplace(fd, 1);
       static constexpr char kQuery[] = "\x1b[6n";
       writeAll(tty_->outputFd, kQuery, sizeof kQuery - 1);
       const std::uint64_t deadline = nowMicros() + static_cast<std::uint64_t>(replyMillis_) * 1000;
@@ -444,7 +571,10 @@ class TerminalRenderer final : public TextRenderer {
     curLine_ = line;
   }
 
-  void moveToColumn(int column) { out_ += "\x1b[" + std::to_string(column + 1) + "G"; }
+  void moveToColumn(int column) {
+    out_ += "\x1b[" + std::to_string(column + 1) + "G";
+    cursorColumn_ = -1;  // known again only where the cursor is placed for the screen
+  }
 
   void defaultColours() {
     if (colour_ && sgr_ >= 0 && sgr_ != 0x07) {
@@ -512,9 +642,11 @@ class TerminalRenderer final : public TextRenderer {
   void drawCell(const ScreenView& screen, const std::uint8_t* rowCells, int column) {
     const std::uint8_t a = rowCells[2 * column + 1];
     if (colour_) {
-      const int key = a == 0x07 ? 0x07 : a | (screen.blink ? 0x100 : 0);
+      const int key =
+          a == 0x07 ? 0x07 : a | (screen.blink ? 0x100 : 0) | (screen.monochrome ? 0x200 : 0);
       if (key != sgr_) {
-        out_ += sgrForAttribute(a, screen.blink);
+        out_ += screen.monochrome ? sgrForMonochromeAttribute(a, screen.blink)
+                                  : sgrForAttribute(a, screen.blink);
         sgr_ = key;
       }
     }
@@ -561,9 +693,11 @@ class TerminalRenderer final : public TextRenderer {
   long curLine_ = 0;     // the line of the terminal's cursor
   long staleLine_ = -1;  // a line not yet cleared
   std::vector<std::uint8_t> shadow_;  // what the terminal shows for each screen row
+  ScreenView lastView_;               // the last screen presented, without its cells
   bool shadowBlink_ = true;
   int sgr_ = -1;  // attribute the terminal draws in (with the blink flag in bit 8); -1 unknown
   int cursorShown_ = -1;
+  int cursorColumn_ = -1;  // the terminal's cursor column where the screen's cursor was put
   bool finished_ = false;
   std::string out_;
 };
@@ -580,14 +714,25 @@ class PlainRenderer final : public TextRenderer {
     done_ = std::clamp(screen.cursorRow, 0, kRows - 1);
   }
 
+  ~PlainRenderer() override {
+    if (tty_->handleSignals) setExitBytes(std::string());
+  }
+
+  // Rows go out before a key is awaited and before the program is busy for a while (Flush);
+  // what other presents show is kept for a signal that ends the run first.
   void present(const ScreenView& screen, PresentReason reason) override {
-    if (finished_ || reason != PresentReason::AwaitInput) return;
+    if (finished_) return;
+    if (reason == PresentReason::Update) {
+      keepForSignal(screen);
+      return;
+    }
     const int boundary = screen.cursorRow >= 0 && screen.cursorRow < kRows
                              ? screen.cursorRow
                              : screen.lastContentRow() + 1;
     for (; done_ < boundary; ++done_) emitRest(screen, done_, true);
     if (done_ == boundary && done_ < kRows) emitRest(screen, done_, false);
     flushOut();
+    keepForSignal(screen);
   }
 
   void scrollingUp(const ScreenView& before, int lines) override {
@@ -595,19 +740,37 @@ class PlainRenderer final : public TextRenderer {
     for (; done_ < lines; ++done_) emitRest(before, done_, true);
     done_ -= lines;
     flushOut();
+    if (tty_->handleSignals) setExitBytes(std::string());  // the next present tells the rest
   }
 
   void bell() override {}
 
   void finish(const ScreenView& screen) override {
     if (finished_) return;
-    const int end = screen.endRow();
-    for (; done_ < end; ++done_) emitRest(screen, done_, true);
+    emitToEnd(screen);
     flushOut();
     finished_ = true;
+    if (tty_->handleSignals) setExitBytes(std::string());
   }
 
  private:
+  void emitToEnd(const ScreenView& screen) {
+    const int end = screen.endRow();
+    for (; done_ < end; ++done_) emitRest(screen, done_, true);
+  }
+
+  // What finish would write now, for the signal handler to write if the run ends by a
+  // signal before it.
+  void keepForSignal(const ScreenView& screen) {
+    if (!tty_->handleSignals) return;
+    const int done = done_, emitted = emitted_;
+    emitToEnd(screen);
+    setExitBytes(out_);
+    out_.clear();
+    done_ = done;
+    emitted_ = emitted;
+  }
+
   void emitRest(const ScreenView& screen, int row, bool complete) {
     int end = kColumns;
     while (end > 0 && blank(screen.character(row, end - 1))) --end;

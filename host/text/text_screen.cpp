@@ -27,6 +27,7 @@ constexpr std::uint16_t kEgaSwitches = 0x88;
 constexpr std::uint16_t kVgaFlags = 0x89;
 
 constexpr std::uint32_t kScreenBase = 0xB8000;
+constexpr std::uint32_t kMonochromeScreenBase = 0xB0000;
 constexpr std::uint32_t kBiosDataBase = 0x400;
 
 constexpr std::uint8_t kBlankCharacter = 0x20;
@@ -79,12 +80,18 @@ void TextScreen::setRenderer(TextRenderer* renderer) {
   if (renderer_ != nullptr) renderer_->start(view());
 }
 
+void TextScreen::useMonochromeAdapter() {
+  monochrome_ = true;
+  setMode(7);
+  setCursorPosition(0, 1, 0);  // below the command line, as at the start
+}
+
 void TextScreen::setMode(std::uint8_t mode) {
   const std::uint8_t m = mode & 0x7F;
   if (vga_ != nullptr) {
     if (!vga_->setMode(mode)) return;
   } else {
-    if (m != 2 && m != 3) return;
+    if (monochrome_ ? m != 7 : (m != 2 && m != 3)) return;
     if ((mode & 0x80) == 0) ownCells_->fill(TextCells::kBlank);
   }
   setBiosModeData(m);
@@ -102,13 +109,13 @@ void TextScreen::setBiosModeData(std::uint8_t m) {
   bda_[kCursorStartLine] = 6;
   bda_[kCursorEndLine] = 7;
   bda_[kActivePage] = 0;
-  setBiosWord(kCrtcBaseWord, 0x3D4);
+  setBiosWord(kCrtcBaseWord, monochrome_ ? 0x3B4 : 0x3D4);
   // Text (80 columns: bit 0), video on, blink; modes 0 and 2 also have the colour burst off.
   static constexpr std::uint8_t kModeSelects[4] = {0x2C, 0x28, 0x2D, 0x29};
   bda_[kModeSelect] = m < 4 ? kModeSelects[m] : 0x29;
   bda_[kPalette] = 0x30;
   bda_[kRowsMinusOne] = graphics ? 29 : kRows - 1;
-  setBiosWord(kCellHeightWord, 16);
+  setBiosWord(kCellHeightWord, monochrome_ ? 14 : 16);
   bda_[kEgaControl] = 0x60;  // 256 KB, cursor emulation on
 }
 
@@ -336,7 +343,10 @@ std::uint8_t TextScreen::setCursorEmulation(std::uint8_t al) {
 
 TextScreen::DisplayCombination TextScreen::displayCombination() const {
   DisplayCombination d;
-  if (displayCheck_ && !displayCheck_()) d.active = 0x00;
+  if (monochrome_)
+    d.active = 0x01;
+  else if (displayCheck_ && !displayCheck_())
+    d.active = 0x00;
   return d;
 }
 
@@ -469,8 +479,8 @@ void TextScreen::interrupt10(VideoRegisters& r) {
 
 std::uint8_t TextScreen::readByte(std::uint16_t segment, std::uint16_t offset) const {
   const std::uint32_t a = linear(segment, offset);
-  if (a >= kScreenBase && a < kScreenBase + kMemoryBytes)
-    return ramEnabled() ? memory()[a - kScreenBase] : 0xFF;
+  const std::uint32_t base = monochrome_ ? kMonochromeScreenBase : kScreenBase;
+  if (a >= base && a < base + kMemoryBytes) return ramEnabled() ? memory()[a - base] : 0xFF;
   const std::uint32_t rom = static_cast<std::uint32_t>(kRomSegment) << 4;
   if (a >= rom && a < rom + kRomFontsEnd) {
     const std::uint32_t at = a - rom;
@@ -494,8 +504,9 @@ std::uint8_t TextScreen::readByte(std::uint16_t segment, std::uint16_t offset) c
 
 void TextScreen::writeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   const std::uint32_t a = linear(segment, offset);
-  if (a >= kScreenBase && a < kScreenBase + kMemoryBytes) {
-    const std::uint32_t at = a - kScreenBase;
+  const std::uint32_t base = monochrome_ ? kMonochromeScreenBase : kScreenBase;
+  if (a >= base && a < base + kMemoryBytes) {
+    const std::uint32_t at = a - base;
     if (!ramEnabled() || memory()[at] == value) return;
     const bool visible = at / pageBytes() == activePage();
     const bool topRow = at % pageBytes() < 2u * columns();
@@ -525,9 +536,16 @@ void TextScreen::writeWord(std::uint16_t segment, std::uint16_t offset, std::uin
   writeByte(segment, static_cast<std::uint16_t>(offset + 1), static_cast<std::uint8_t>(value >> 8));
 }
 
+// The monochrome adapter answers at 3B4h, 3B5h and 3BAh where the colour one does at 3Dxh.
+static std::uint16_t adapterPort(bool monochrome, std::uint16_t port) {
+  if (!monochrome) return port;
+  if (port == 0x3B4 || port == 0x3B5 || port == 0x3BA) return static_cast<std::uint16_t>(port + 0x20);
+  return port == 0x3D4 || port == 0x3D5 || port == 0x3DA ? 0 : port;
+}
+
 std::uint8_t TextScreen::readPort(std::uint16_t port) {
   if (vga_ != nullptr) return vga_->in8(port);
-  switch (port) {
+  switch (adapterPort(monochrome_, port)) {
     case 0x3D4: return crtcIndex_;
     case 0x3D5: return crtcIndex_ < crtc_.size() ? crtc_[crtcIndex_] : 0xFF;
     case 0x3DA:
@@ -541,7 +559,10 @@ std::uint8_t TextScreen::readPort(std::uint16_t port) {
 void TextScreen::writePort(std::uint16_t port, std::uint8_t value) {
   if (vga_ != nullptr) {
     vga_->out8(port, value);
-  } else if (port == 0x3D4) {
+    return;
+  }
+  port = adapterPort(monochrome_, port);
+  if (port == 0x3D4) {
     crtcIndex_ = value;
   } else if (port == 0x3D5 && crtcIndex_ < crtc_.size()) {
     crtc_[crtcIndex_] = value;
@@ -562,6 +583,7 @@ ScreenView TextScreen::view() const {
   // A start line with bit 5 set, or below the end line, draws no cursor on a VGA.
   v.cursorVisible = (c.startLine & 0x20) == 0 && (c.startLine & 0x1F) <= (c.endLine & 0x1F);
   v.blink = (bda_[kModeSelect] & 0x20) != 0;
+  v.monochrome = monochrome_;
   return v;
 }
 

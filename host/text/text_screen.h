@@ -62,6 +62,13 @@ class TextScreen {
   // The renderer starts from the screen as it is now (see TextRenderer::start).
   void setRenderer(TextRenderer* renderer);
 
+  // Makes the display a monochrome display adapter's, before anything is drawn: mode 7,
+  // screen memory at B000h, the CRT controller at 3B4h (status 3BAh), display combination
+  // 01h, and attributes shown as intensity, underline, reverse and blink (ScreenView).
+  // For a terminal without colours, or with NO_COLOR set.
+  void useMonochromeAdapter();
+  bool monochrome() const { return monochrome_; }
+
   // ---- Interrupt 10h. Pages are 0-7; a call naming another page does nothing.
   struct Cursor {
     std::uint8_t row = 0, column = 0;
@@ -117,12 +124,17 @@ class TextScreen {
   // 10h/08h: the overscan (border) colour.
   std::uint8_t borderColour() const { return 0; }
   // 12h/10h.
-  EgaInfo egaInformation() const { return EgaInfo{}; }
+  EgaInfo egaInformation() const {
+    EgaInfo info;
+    info.monochrome = monochrome_ ? 1 : 0;
+    return info;
+  }
   // 12h/34h: AL 0 switches cursor emulation on, 1 off (bit 0 of 0:0487h set when off).
   // Returns AL, 12h for a supported call.
   std::uint8_t setCursorEmulation(std::uint8_t al);
-  // 1Ah/00h. Active 08h (VGA, analog colour) when the display check says a screen can be
-  // shown (always, without a check), else 00h (none).
+  // 1Ah/00h. Active 01h (monochrome) on the monochrome adapter; else 08h (VGA, analog
+  // colour) when the display check says a screen can be shown (always, without a check),
+  // else 00h (none).
   DisplayCombination displayCombination() const;
   void setDisplayCheck(std::function<bool()> canShowScreen) {
     displayCheck_ = std::move(canShowScreen);
@@ -222,6 +234,7 @@ class TextScreen {
   std::uint8_t crtcIndex_ = 0;
   std::uint8_t status_ = 0;
   const Clock* clock_;
+  bool monochrome_ = false;
   TextRenderer* renderer_ = nullptr;
   std::uint64_t generation_ = 0;
   std::uint64_t presentedGeneration_ = ~0ull;

@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
 
+#include "host/text/cell_width.h"
 #include "host/text/console.h"
 #include "host/text/tests/vt_screen.h"
 
@@ -75,6 +78,20 @@ struct Pty {
     ::tcgetattr(slave, &t);
     return (t.c_lflag & ICANON) != 0;
   }
+  bool echoes() {
+    termios t;
+    ::tcgetattr(slave, &t);
+    return (t.c_lflag & ECHO) != 0;
+  }
+  void setEcho(bool on) {
+    termios t;
+    ::tcgetattr(slave, &t);
+    if (on)
+      t.c_lflag |= ECHO;
+    else
+      t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(slave, TCSANOW, &t);
+  }
 };
 
 std::unique_ptr<TextConsole> consoleOn(int in, int out, bool colour = true,
@@ -85,6 +102,16 @@ std::unique_ptr<TextConsole> consoleOn(int in, int out, bool colour = true,
   setup.colour = colour;
   setup.positionReplyMillis = replyMillis;
   setup.handleSignals = false;
+  TerminalParts parts = openTerminal(setup);
+  return std::make_unique<TextConsole>(std::move(parts.renderer), std::move(parts.keys),
+                                       std::make_unique<VirtualClock>());
+}
+
+// A console as a program has it: with the signal handlers.
+std::unique_ptr<TextConsole> consoleWithSignals(int in, int out) {
+  TerminalSetup setup;
+  setup.inputFd = in;
+  setup.outputFd = out;
   TerminalParts parts = openTerminal(setup);
   return std::make_unique<TextConsole>(std::move(parts.renderer), std::move(parts.keys),
                                        std::make_unique<VirtualClock>());
@@ -238,6 +265,95 @@ TEST(TerminalRenderer, NoColourSequencesWithNoColor) {
   EXPECT_TRUE(colourFromEnvironment());
 }
 
+// Writes a UTF-8 text at the console's cursor as the utilities' screen layer does: each
+// character in the cells cellWidth gives it.
+void putUtf8(TextConsole& c, std::string_view text, std::uint8_t attribute) {
+  while (!text.empty()) {
+    const ScreenGlyph g = nextGlyph(text);
+    for (int cell = 0; cell < g.cells; ++cell) put(c, std::string(1, static_cast<char>(g.code)), attribute);
+    text.remove_prefix(g.bytes);
+  }
+}
+
+struct MenuName {
+  const char* label;
+  const char* name;
+  const char* shown;  // what the terminal shows of it
+};
+void PrintTo(const MenuName& m, std::ostream* os) { *os << m.label; }
+
+// Each name padded to 16 cells after "A-> " puts the drive in terminal column 16 (from 0):
+// "A-> " is 4 cells, so 12 are left for the name and its blanks.
+const MenuName kMenuNames[] = {
+    {"Ascii", "LETTERS", "LETTERS"},
+    {"Umlauts", "\xC3\x84RGER", "ÄRGER"},             // Ä: 2 bytes, 1 cell
+    {"Wide", "\xE6\x97\xA5\xE6\x9C\xAC", "????"},  // 2 wide characters: 4 cells
+    {"Combining", "CAFE\xCC\x81", "CAFE"},            // the mark takes no cell
+    {"InvalidByte", "A\xFF" "B", "A\u00A0B"},          // FFh alone: one cell
+};
+
+class MenuColumns : public ::testing::TestWithParam<MenuName> {};
+
+TEST_P(MenuColumns, TheDriveLinesUpOnTheTerminal) {
+  Pty pty(10, 80);
+  VtScreen vt(10, 80, 0, 0);
+  pty.type("\x1b[1;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  std::string line = std::string("A-> ") + GetParam().name;
+  padToCells(line, 16);
+  putUtf8(*console, line + "D:\\DATA", 0x1E);
+  console->finish();
+  vt.feed(pty.output());
+  EXPECT_EQ(vt.cell(0, 16).glyph, "D");
+  EXPECT_EQ(vt.line(0), std::string("A-> ") + GetParam().shown +
+                            std::string(12 - cellWidth(GetParam().name), ' ') + "D:\\DATA");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MenuColumns, ::testing::ValuesIn(kMenuNames),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+struct MonoCase {
+  std::uint8_t attribute;
+  const char* sgr;  // the SGR parameters the cell is drawn with; "" the default
+};
+void PrintTo(const MonoCase& c, std::ostream* os) { *os << "attribute_" << int(c.attribute); }
+
+// A monochrome adapter's attributes: bit 3 intensity (1), foreground 1 on black underline
+// (4), bit 7 blink (5), 70h reverse (7), black on black hidden (8); colours mean nothing.
+const MonoCase kMonoCases[] = {
+    {0x07, ""},      {0x0F, "0;1"},   {0x01, "0;4"},   {0x09, "0;1;4"},
+    {0x70, "0;7"},   {0x78, "0;1;7"}, {0x87, "0;5"},   {0xF0, "0;5;7"},
+    {0x00, "0;8"},   {0x0E, "0;1"},   {0x1E, "0;1"},   {0x4F, "0;1"},
+    {0x17, ""},
+};
+
+class MonochromeAttributes : public ::testing::TestWithParam<MonoCase> {};
+
+TEST_P(MonochromeAttributes, ShowAsIntensityUnderlineReverseAndBlink) {
+  Pty pty(10, 80);
+  VtScreen vt(10, 80, 0, 0);
+  pty.type("\x1b[1;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  console->screen().useMonochromeAdapter();
+  ASSERT_EQ(console->screen().videoMode().mode, 7);
+  put(*console, "X", GetParam().attribute);
+  console->finish();
+  const std::string out = pty.output();
+  vt.feed(out);
+  ASSERT_EQ(vt.cell(0, 0).glyph, "X") << out;
+  const std::string expected = GetParam().sgr;
+  EXPECT_EQ(vt.cell(0, 0).sgr, expected) << out;
+  EXPECT_EQ(out.find("\x1b[0;3"), std::string::npos) << "a colour in " << out;
+  EXPECT_EQ(vt.sgr(), "");  // handed back in the default colours
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MonochromeAttributes, ::testing::ValuesIn(kMonoCases),
+                         [](const auto& info) {
+                           char name[16];
+                           std::snprintf(name, sizeof name, "Attribute%02X", info.param.attribute);
+                           return std::string(name);
+                         });
+
 TEST(TerminalRenderer, WithoutAnAnswerItStillDrawsBelowTheCursor) {
   Pty pty(10, 80);
   VtScreen vt(10, 80, 2, 0);
@@ -330,24 +446,49 @@ TEST(PlainRenderer, RowsScrolledInScreenMemoryAreNotLost) {
   ::close(out[0]);
 }
 
-TEST(TerminalKeys, FromTheTerminalInRawModeOnlyWhileAwaited) {
+TEST(TerminalKeys, FromTheTerminalInRawModeForTheWholeRun) {
   Pty pty(10, 80);
+  EXPECT_TRUE(pty.canonical());
   pty.type("\x1b[3;1R");
   auto console = consoleOn(pty.slave, pty.slave);
-  pty.type("y\x1b[B\x1b[21~");  // not a whole line: only a raw read gets these
-  EXPECT_TRUE(pty.canonical());
+  // Typed while the program is busy, before any key is awaited: not a whole line, so only a
+  // terminal already out of its line mode hands these over; and it echoes none of them.
+  EXPECT_FALSE(pty.canonical());
+  pty.type("y\x1b[B\x1b[21~");
   EXPECT_EQ(console->readKey(), (KeyRead{false, 0x1579}));
-  EXPECT_TRUE(pty.canonical());
+  EXPECT_FALSE(pty.canonical());
   EXPECT_EQ(console->readKey(), (KeyRead{false, 0x5000}));
   EXPECT_EQ(console->peekKey(), (KeyRead{false, 0x4400}));
   EXPECT_EQ(console->readKey(), (KeyRead{false, 0x4400}));
   EXPECT_EQ(console->peekKey(), std::nullopt);
   pty.type("\x1b");  // a lone Esc is told from a sequence by the short wait
   EXPECT_EQ(console->readKey(), (KeyRead{false, 0x011B}));
+  EXPECT_FALSE(pty.canonical());
+  console.reset();  // the end of the run hands the terminal back
   EXPECT_TRUE(pty.canonical());
+  console = consoleOn(pty.slave, pty.slave, true, 0);
   ::close(pty.master);  // the terminal hangs up: the end of input
   pty.master = -1;
   EXPECT_TRUE(console->readKey().endOfInput);
+}
+
+TEST(TerminalKeys, KeysTypedWhileBusyAreNotEchoed) {
+  Pty pty(10, 80);
+  pty.setEcho(true);  // the terminal as a shell leaves it
+  pty.type("\x1b[3;1R");
+  auto console = consoleOn(pty.slave, pty.slave);
+  EXPECT_FALSE(pty.echoes());
+  put(*console, "beeping", 0x0E);
+  console->flush();
+  (void)pty.output();
+  pty.type("n");  // while the program beeps, before it reads the key
+  ::usleep(20000);
+  EXPECT_EQ(pty.output(), "");  // the terminal echoed nothing
+  EXPECT_EQ(console->peekKey(), (KeyRead{false, 0x316E}));
+  EXPECT_EQ(console->readKey(), (KeyRead{false, 0x316E}));
+  console.reset();
+  EXPECT_TRUE(pty.echoes());  // handed back as it was
+  EXPECT_TRUE(pty.canonical());
 }
 
 TEST(TerminalKeys, KeysTypedBeforeTheCursorAnswerAreKept) {
@@ -438,6 +579,112 @@ TEST(TerminalSignals, InterruptRestoresTheTerminal) {
   EXPECT_EQ(vt.line(2), "working");
   EXPECT_EQ(vt.row(), 3);
   EXPECT_EQ(vt.column(), 0);
+}
+
+// Ends a child the test did not see end, so a failed test never leaves one behind.
+struct ChildGuard {
+  pid_t pid;
+  bool reaped = false;
+  ~ChildGuard() {
+    if (reaped) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
+
+// Waits (bounded) for the child's status change; false when none came.
+bool waitChild(pid_t child, int& status, int options) {
+  for (int i = 0; i < 10000; ++i) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG | options);
+    if (done == child) return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
+TEST(TerminalSignals, StopHandsTheTerminalBackAndContinueTakesItAgain) {
+  Pty pty(10, 80);
+  pty.type("\x1b[3;1R");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A group of its own, whose parent is in another group of the session: never an orphaned
+    // group, which the kernel would not stop (however the test runner starts the test).
+    ::setpgid(0, 0);
+    KeyRead k;
+    {
+      auto console = consoleWithSignals(pty.slave, pty.slave);
+      put(*console, "working", 0x1E);
+      k = console->readKey();
+    }  // the end of the run hands the terminal back
+    ::_exit(k.character() == 'x' ? 42 : 1);
+  }
+  ChildGuard guard{child};
+  for (int i = 0; i < 10000 && pty.canonical(); ++i) ::usleep(1000);
+  ASSERT_FALSE(pty.canonical());
+  std::string drawn;
+  for (int i = 0; i < 1000 && drawn.find("working") == std::string::npos; ++i) {
+    ::usleep(10000);  // drawn, waiting for the key
+    drawn += pty.output();
+  }
+  ::kill(child, SIGTSTP);
+  int status = 0;
+  ASSERT_TRUE(waitChild(child, status, WUNTRACED));
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_TRUE(pty.canonical());  // the shell gets its terminal as it was
+  const std::string atStop = pty.output();
+  EXPECT_NE(atStop.find("\x1b[0m"), std::string::npos) << atStop;  // default colours
+  ::kill(child, SIGCONT);
+  for (int i = 0; i < 10000 && pty.canonical(); ++i) ::usleep(1000);
+  EXPECT_FALSE(pty.canonical());
+  // Drawn again, with its colours, once it is back.
+  std::string again;
+  for (int i = 0; i < 1000 && again.find("working") == std::string::npos; ++i) {
+    ::usleep(10000);
+    again += pty.output();
+  }
+  EXPECT_NE(again.find("\x1b[0;93;44mworking"), std::string::npos) << again;
+  pty.type("x");
+  ASSERT_TRUE(waitChild(child, status, 0));
+  guard.reaped = true;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 42);
+  EXPECT_TRUE(pty.canonical());
+}
+
+TEST(TerminalSignals, AnInterruptWritesWhatAPipeHasNotGot) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(out[0]);
+    auto console = consoleWithSignals(in[0], out[1]);
+    const std::string text = "GETTING C:\\BIG.DAT\r\nhalf";
+    console->dosWriteStandardOutput(text.data(), text.size());
+    console->screen().present();  // an ordinary present: a pipe gets nothing yet
+    ::write(out[1], "|", 1);     // tells the test it got here
+    for (;;) ::pause();          // a long copy
+  }
+  ChildGuard guard{child};
+  ::close(out[1]);
+  char mark = 0;
+  ASSERT_EQ(::read(out[0], &mark, 1), 1);
+  EXPECT_EQ(mark, '|');
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(waitChild(child, status, 0));
+  guard.reaped = true;
+  EXPECT_TRUE(WIFSIGNALED(status));
+  std::string got;
+  char buf[256];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, n);
+  EXPECT_EQ(got, "GETTING C:\\BIG.DAT\nhalf\n");
+  ::close(out[0]);
+  ::close(in[0]);
+  ::close(in[1]);
 }
 
 }  // namespace
