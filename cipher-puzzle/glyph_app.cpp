@@ -55,12 +55,17 @@ void clearPuzzleText() {
 }
 
 MenusGreyed::MenusGreyed() {
-  if (winlib::gApplication != nullptr) winlib::gApplication->disableCommand(0);
+  Application* app = winlib::gApplication;
+  if (app == nullptr) return;
+  greyedHere_ = app->isCommandEnabled(0);
+  app->disableCommand(0);
   if (gMenuBar != nullptr) gMenuBar->redraw();
 }
 
 MenusGreyed::~MenusGreyed() {
-  if (winlib::gApplication != nullptr) winlib::gApplication->enableCommand(0);
+  Application* app = winlib::gApplication;
+  if (app == nullptr || !greyedHere_) return;
+  app->enableCommand(0);
   if (gMenuBar != nullptr) gMenuBar->redraw();
 }
 

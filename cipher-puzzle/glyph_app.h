@@ -45,13 +45,17 @@ extern std::string gPuzzleDir;
 void clearPuzzleText();
 
 // Greys the menu bar's titles while a box runs and brings them back after it: command 0
-// disabled (enabled) and the bar redrawn, each time.
+// disabled (enabled) and the bar redrawn, each time. A box opened from a box (help from the
+// text dialog) leaves them grey: only the outermost guard brings them back.
 class MenusGreyed {
  public:
   MenusGreyed();
   ~MenusGreyed();
   MenusGreyed(const MenusGreyed&) = delete;
   MenusGreyed& operator=(const MenusGreyed&) = delete;
+
+ private:
+  bool greyedHere_ = false;
 };
 
 class GlyphApp : public Application {

@@ -112,9 +112,9 @@ bool GlyphWindow::askText(Command command) {
       result = true;
     }
   }
+  // Taking the dialog out makes this window current again, which redraws it: the hole the
+  // dialog leaves is painted over and the grid shows the new code's path.
   destroyView(dialog);
-  // The dialog leaves its picture behind; the repaint also shows the grid of a new code.
-  gDesktop->redraw();
   return result;
 }
 

@@ -38,12 +38,15 @@ inline void PrintTo(const Box& box, std::ostream* os) {
 // seen (a text dialog's text changes as it is typed). look() is called each tick.
 struct BoxTranscript {
   std::vector<Box> boxes;
-  bool open = false;  // a modal dialog was up at the last look
+  bool open = false;       // a modal dialog was up at the last look
+  bool menusLive = false;  // a modal dialog was up while the menu titles were not grey
 
   void look(host::VgaDevice& vga) {
     auto* dialog = dynamic_cast<winlib::Dialog*>(winlib::gModalView);
     const bool wasOpen = std::exchange(open, dialog != nullptr && dialog->client != nullptr);
     if (!open) return;
+    if (winlib::gApplication != nullptr && winlib::gApplication->isCommandEnabled(0))
+      menusLive = true;
     Box box{dialog->title, {}};
     for (winlib::View* c = dialog->client->first; c != nullptr; c = c->next) {
       auto* e = dynamic_cast<winlib::FramedEditor*>(c);

@@ -230,6 +230,9 @@ TEST_F(GlyphAppTest, HelpInTheTextDialogShowsHelpThenTheSameDialog) {
   EXPECT_FALSE(runSteps("wait 4\ntype ab\nkey Alt+H\nwait 6\ntype cd\nkey Enter\nwait 4\n"));
   EXPECT_EQ(app->helpWindows, 1);
   EXPECT_STREQ(gPuzzleText, "abcd");
+  // Grey all the while the dialog ran, also after the help, and back at the end.
+  EXPECT_FALSE(seen.menusLive);
+  EXPECT_TRUE(enabled(0));
 }
 
 TEST_F(GlyphAppTest, SolveWithAWrongAndARightGuess) {
@@ -251,6 +254,7 @@ TEST_F(GlyphAppTest, SolveWithAWrongAndARightGuess) {
                                      {"You solved it!", "You solved this glyphant!"}}));
   EXPECT_FALSE(enabled(kCmdSolve));
   EXPECT_FALSE(app->puzzleWindow->state & kStateModified);
+  EXPECT_FALSE(seen.menusLive);
 }
 
 TEST_F(GlyphAppTest, ChangingTheGrid) {
