@@ -10,6 +10,7 @@
 #include "host/kit/kit.h"
 #include "window-library/critical_error.h"
 #include "window-library/event.h"
+#include "window-library/menu_bar.h"
 #include "window-library/screen.h"
 #include "window-library/text_view.h"
 
@@ -19,6 +20,7 @@ using winlib::CriticalErrorBox;
 using winlib::Event;
 using winlib::EventQueue;
 using winlib::gEventQueue;
+using winlib::gMenuBar;
 using winlib::gNoMouse;
 using winlib::kCmdQuit;
 using winlib::kEventCommand;
@@ -187,7 +189,15 @@ int runGlyphant(int argc, char** argv) {
   application->setState(kStateVisible, true, false);
   application->disableCommand(0);
   application->redraw();
+  application->showAbout();
   application->enableCommand(0);
+  if (gMenuBar != nullptr) gMenuBar->redraw();
+
+  // The first thing after the about box: a new, empty puzzle and its text dialog.
+  Event newPuzzle;
+  newPuzzle.what = kEventCommand;
+  newPuzzle.code = kCmdNewPuzzle;
+  application->postEvent(newPuzzle);
 
   application->run();
   application.reset();

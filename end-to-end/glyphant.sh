@@ -59,15 +59,45 @@ case $case_name in
     expect 1 "$work/want" nodisplay PCHOST_DOS_VERSION=3.20 "$bin" /VER
     ;;
   headless-run)
-    printf 'wait 10\ndump start.png\nkey Alt+X\n' >"$work/script"
+    # Start-up opens a new puzzle with its text dialog: a text, the puzzle shows its code,
+    # another grid from the menu, and Alt-X asks before the typed puzzle is lost (No).
+    cat >"$work/script" <<'EOF'
+wait 10
+dump start.png
+type Hello World
+key Enter
+wait 4
+dump puzzle.png
+key Alt+G
+wait 2
+key S
+wait 4
+dump square.png
+key Alt+X
+wait 4
+dump quit.png
+key N
+EOF
     : >"$work/want"
     expect 0 "$work/want" nodisplay PCHOST_DOS_VERSION=3.30 PCHOST_SCRIPT="$work/script" \
       PCHOST_FRAMES="$work" "$bin"
-    if [ ! -s "$work/start.png" ]; then
-      echo "no frame was dumped"
-      exit 1
-    fi
+    for frame in start puzzle square quit; do
+      [ -s "$work/$frame.png" ] || { echo "no frame $frame.png was dumped"; exit 1; }
+    done
+    # Each step changed the screen: the dialog went, the grid changed, the question came.
+    for pair in start:puzzle puzzle:square square:quit; do
+      if cmp -s "$work/${pair%%:*}.png" "$work/${pair##*:}.png"; then
+        echo "frames ${pair%%:*} and ${pair##*:} are the same"
+        exit 1
+      fi
+    done
     if [ -n "${GLYPHANT_KEEP_FRAME:-}" ]; then cp "$work/start.png" "$GLYPHANT_KEEP_FRAME"; fi
+    ;;
+  unanswered-quit)
+    # Cancel keeps the program running; the script then runs out while it waits for input.
+    printf 'wait 10\ntype abc\nkey Enter\nwait 4\nkey Alt+X\nwait 4\nkey C\n' >"$work/script"
+    : >"$work/want"
+    expect 124 "$work/want" nodisplay PCHOST_SCRIPT="$work/script" PCHOST_SCRIPT_GRACE=18 "$bin"
     ;;
   *)
     echo "unknown case $case_name"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# glyphant in a real SDL window under Xvfb, driven by an input script on the real clock: it
-# dumps a frame, the window is hidden and shown again, and it dumps a frame again. The two
-# dumps must be equal, and what the X server holds for the window (xwd) must be that frame,
-# both before the hide and after the show: a window shown again shows its picture at once.
+# glyphant in a real SDL window under Xvfb, driven by an input script on the real clock: a
+# text is typed into the new puzzle's dialog, it dumps a frame, the window is hidden and
+# shown again, and it dumps a frame again. The two dumps must be equal, and what the X server
+# holds for the window (xwd) must be that frame, both before the hide and after the show: a
+# window shown again shows its picture at once. The window's close button then asks before
+# the typed puzzle is lost, and No ends the program.
 # The X server is Xvfb, started here on a display of its own.
 # usage: glyphant_window.sh <glyphant binary>
 set -euo pipefail
@@ -60,6 +62,10 @@ capture() {
 }
 
 cat >"$work/script" <<'EOF'
+# The new puzzle's text dialog comes up first; the puzzle then shows its code.
+wait 18
+type Hello World
+key Enter
 wait 18
 dump shown.png
 # Ten seconds for the capture of the window as it first shows the frame.
@@ -71,7 +77,11 @@ wait 18
 dump again.png
 # Ten seconds for the capture of the window shown again.
 wait 182
-key Alt+X
+# The typed puzzle is not saved: the window's close button asks, as Alt-X does; No ends it.
+close
+wait 18
+dump asked.png
+key N
 EOF
 
 # A private X server; it picks a free display itself and writes its number, so runs side by
@@ -106,6 +116,8 @@ wait "$pid" || code=$?
 pid=""
 [ "$code" -eq 0 ] || fail "glyphant ended with $code"
 
+[ -s asked.png ] || fail "no frame of the quit question was dumped"
+cmp -s shown.png asked.png && fail "closing did not ask before the puzzle was lost"
 cmp -s shown.png again.png || fail "the frame dumped after the window came back differs"
 pngtopnm -quiet shown.png >shown.ppm
 cmp -s before.ppm shown.ppm || fail "the window did not show the dumped frame"

@@ -26,6 +26,10 @@ run() {
 
 run "$work/prefix/bin/glyphant" /VER || fail "installed glyphant /VER ended with $?"
 grep -q '^Version 1.00     (Rev 3)$' "$work/out" || fail "installed glyphant printed no version"
+# The program itself, headless from a script: its new puzzle's dialog, then Esc and Alt-X.
+printf 'wait 10\nkey Esc\nwait 4\nkey Alt+X\n' >"$work/script"
+run env PCHOST_SCRIPT="$work/script" "$work/prefix/bin/glyphant" \
+  || fail "installed glyphant ended with $? in a scripted run"
 run "$work/prefix/bin/klon" || fail "installed klon ended with $?"
 grep -q '^KLON ' "$work/out" || fail "installed klon showed no usage screen"
 run "$work/prefix/bin/trax1" || fail "installed trax1 ended with $?"

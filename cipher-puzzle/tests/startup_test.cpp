@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cipher-puzzle/startup.h"
+#include "cipher-puzzle/tests/fixture.h"
 #include "host/core/host.h"
 #include "host/core/script.h"
 #include "host/dos/dos.h"
@@ -72,10 +73,12 @@ class StartupTest : public ::testing::Test {
       Sample s;
       s.mode = host::kit().mode();
       for (int i = 0; i < 16; ++i) s.dacs.push_back(h.vga().dac(i));
-      s.desktopPixel = h.vga().pixel(0, 320, 240);
+      // The puzzle window leaves the desktop's first column: (639 - 637) / 2 = 1.
+      s.desktopPixel = h.vga().pixel(0, 0, 240);
       s.statusPixel = h.vga().pixel(0, 320, 470);
       s.valid = gApplication->isValid(0);
       sample = s;
+      seen.look(h.vga());
     });
     args.insert(args.begin(), "GLYPHANT.EXE");
     std::vector<char*> argv;
@@ -95,6 +98,8 @@ class StartupTest : public ::testing::Test {
                 std::filesystem::temp_directory_path().string()};
   host::Host h{host::HostOptions::forTests()};
   std::optional<Sample> sample;
+  BoxTranscript seen;  // the modal boxes the run showed
+  std::vector<Box>& boxes = seen.boxes;
   bool returned = false;  // the event loop ended on the quit command
 };
 
@@ -186,8 +191,10 @@ TEST_F(StartupTest, WithoutAScreenThereIsNoVgaWithOrWithoutTheSwitch) {
   EXPECT_EQ(gExitMessage, kExitNoVga);
 }
 
+// The first thing shown is a new puzzle with its text dialog; Esc leaves an empty puzzle,
+// which Alt-X ends without a question.
 TEST_F(StartupTest, RunsUntilAltXInMode18WithItsPalette) {
-  EXPECT_EQ(run({}, "wait 10\nkey Alt+X\n"), 0);
+  EXPECT_EQ(run({}, "wait 10\nkey Esc\nwait 2\nkey Alt+X\n"), 0);
   EXPECT_TRUE(returned);
   EXPECT_EQ(gExitMessage, kExitNone);
   ASSERT_TRUE(sample.has_value());
@@ -197,15 +204,25 @@ TEST_F(StartupTest, RunsUntilAltXInMode18WithItsPalette) {
   EXPECT_EQ(sample->desktopPixel, 2);
   EXPECT_EQ(sample->statusPixel, 3);
   EXPECT_TRUE(sample->valid);
+  EXPECT_EQ(boxes, (std::vector<Box>{{"Enter Glyphant Text", ""}}));
   EXPECT_EQ(gApplication, nullptr);
   EXPECT_EQ(h.vga().mode(), 3);  // the start-up mode is back at the end
 }
 
+// The close button is Alt-X: it asks before a typed puzzle is lost, and Cancel stays. While
+// the text dialog runs it waits for the dialog to end.
 TEST_F(StartupTest, ClosingTheWindowTakesTheQuitPath) {
-  EXPECT_EQ(run({"/NOSOUND", "/NOMOUSE"}, "wait 10\nclose\n"), 0);
+  EXPECT_EQ(run({"/NOSOUND", "/NOMOUSE"},
+                "wait 10\nclose\nwait 4\ntype Stars\nkey Enter\nwait 4\n"
+                "close\nwait 6\nkey C\nwait 4\nclose\nwait 6\nkey N\n"),
+            0);
   EXPECT_TRUE(returned);
   ASSERT_TRUE(sample.has_value());
   EXPECT_EQ(gSoundOn, 0);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], (Box{"Enter Glyphant Text", "Stars"}));
+  EXPECT_EQ(boxes[1].title, "Confirmation");  // answered Cancel
+  EXPECT_EQ(boxes[2].title, "Confirmation");  // answered No
   EXPECT_EQ(gApplication, nullptr);
 }
 

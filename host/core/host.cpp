@@ -146,7 +146,8 @@ void Host::waitForTickOrInput() {
     until = std::min(until, lastPresentMicros_ + kPresentIntervalMicros);
   until = std::min(until, std::max(now, speaker_.nextQueueChangeMicros()));
   if (until > now) {
-    if (!clock_->isVirtual() && screen_->isOpen())
+    // The headless screen has no input to wait for and returns at once: sleep instead.
+    if (!clock_->isVirtual() && screen_->isOpen() && !screen_->isHeadless())
       screen_->waitForInput(until - now);
     else
       clock_->sleepUntil(until);
