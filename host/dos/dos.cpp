@@ -588,13 +588,11 @@ DosError Dos::beginReplace(const std::string& path, ReplaceFile& out, const DosF
   // A file system without unnamed files: a hidden name beside the target that only the
   // owner can read.
   std::vector<std::string> parent = r.components;
-  const std::string name = parent.back().substr(0, 200);  // room for the suffix in NAME_MAX
+  const std::string name = parent.back();
   parent.pop_back();
   const std::string dir = hostDirectory(r.drive, parent);
-  static unsigned counter = 0;
   for (int tries = 0; tries < 100; ++tries) {
-    const std::string temp = joinPath(dir, "." + name + "." + std::to_string(::getpid()) + "-" +
-                                               std::to_string(++counter) + ".tmp");
+    const std::string temp = hiddenTemporaryPath(dir, name, ".tmp");
     error = attempt(r.drive, true,
                     [&] { return calls_.open(temp, flags | O_CREAT | O_EXCL, 0600, fd); });
     if (error == EEXIST) continue;
@@ -858,12 +856,9 @@ DosError ReplaceFile::putInPlace(bool replacing) {
     if (error == EEXIST) {
       const std::size_t slash = targetPath_.rfind('/');
       const std::string dir = slash == 0 ? "/" : targetPath_.substr(0, slash);
-      const std::string name = targetPath_.substr(slash + 1).substr(0, 200);
-      static unsigned counter = 0;
+      const std::string name = targetPath_.substr(slash + 1);
       for (int tries = 0; tries < 100 && error == EEXIST; ++tries) {
-        const std::string temp = (dir == "/" ? "/." : dir + "/.") + name + "." +
-                                 std::to_string(::getpid()) + "-" + std::to_string(++counter) +
-                                 ".new";
+        const std::string temp = hiddenTemporaryPath(dir, name, ".new");
         error = dos->attempt(drive, true, [&] { return calls.linkUnnamed(fd, temp); });
         if (error == 0) tempPath_ = temp;
       }

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string_view>
 
@@ -168,6 +169,15 @@ class PosixFileSystemCalls final : public FileSystemCalls {
 FileSystemCalls& posixFileSystemCalls() {
   static PosixFileSystemCalls calls;
   return calls;
+}
+
+std::string hiddenTemporaryPath(const std::string& dir, const std::string& name,
+                                std::string_view suffix) {
+  static std::atomic<unsigned> counter{0};
+  const std::string hidden = "." + name.substr(0, 200) + "." + std::to_string(::getpid()) + "-" +
+                             std::to_string(++counter) + std::string(suffix);
+  if (dir.empty()) return hidden;
+  return dir.back() == '/' ? dir + hidden : dir + "/" + hidden;
 }
 
 }  // namespace host

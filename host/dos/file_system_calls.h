@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -90,5 +91,11 @@ class FileSystemCalls {
 
 // The calls as the kernel answers them; one for the process.
 FileSystemCalls& posixFileSystemCalls();
+
+// A path in dir (empty: the working directory) for a file that stands in for `name` while
+// it is written: a dot name, so that finds and walks pass it by, unique to this process and
+// call (the process id and a counter), the name cut so that the whole fits NAME_MAX.
+std::string hiddenTemporaryPath(const std::string& dir, const std::string& name,
+                                std::string_view suffix);
 
 }  // namespace host

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 
 #include "host/dos/file_system_calls.h"
@@ -53,15 +52,11 @@ int openRegular(FileSystemCalls& calls, const std::string& path, bool create, in
   return 0;
 }
 
-// A name beside path that no other run uses: a dot name, so that finds and walks of the
-// directory pass it by.
+// A name beside path that no other run uses.
 std::string temporaryName(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
   const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) +
-         ".new";
+  if (slash == std::string::npos) return hiddenTemporaryPath("", path, ".new");
+  return hiddenTemporaryPath(path.substr(0, slash + 1), path.substr(slash + 1), ".new");
 }
 
 }  // namespace

@@ -1,14 +1,36 @@
 #include "host/dos/dos_names.h"
 
+#include "host/dos/file_system_calls.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <string>
 
 namespace host {
 namespace {
+
+// The stand-in names of files being written: hidden, beside their target, never twice the
+// same, and short enough for NAME_MAX (255) however long the target's name is.
+TEST(HiddenTemporaryPath, SitsBesideItsTargetHiddenAndUnique) {
+  const std::string pid = std::to_string(::getpid());
+  struct Case {
+    const char* dir;
+    const char* prefix;  // what the path starts with
+  } const cases[] = {
+      {"", ".a.txt."}, {"/", "/.a.txt."}, {"/x", "/x/.a.txt."}, {"/x/", "/x/.a.txt."}};
+  for (const Case& c : cases) {
+    const std::string path = hiddenTemporaryPath(c.dir, "a.txt", ".new");
+    EXPECT_EQ(path.rfind(std::string(c.prefix) + pid + "-", 0), 0u) << path;
+    EXPECT_EQ(path.substr(path.size() - 4), ".new") << path;
+  }
+  EXPECT_NE(hiddenTemporaryPath("/x", "a", ".tmp"), hiddenTemporaryPath("/x", "a", ".tmp"));
+  // 1 dot + 200 of the name + dot, pid, dash, counter and suffix: well under 255.
+  EXPECT_LE(hiddenTemporaryPath("", std::string(300, 'n'), ".tmp").size(), 230u);
+}
 
 struct PatternCase {
   const char* pattern;
