@@ -146,8 +146,7 @@ void Host::waitForTickOrInput() {
     until = std::min(until, lastPresentMicros_ + kPresentIntervalMicros);
   until = std::min(until, std::max(now, speaker_.nextQueueChangeMicros()));
   if (until > now) {
-    // The headless screen has no input to wait for and returns at once: sleep instead.
-    if (!clock_->isVirtual() && screen_->isOpen() && !screen_->isHeadless())
+    if (!clock_->isVirtual() && screen_->isOpen())
       screen_->waitForInput(until - now);
     else
       clock_->sleepUntil(until);

@@ -55,7 +55,8 @@ class ScreenBackend {
   virtual bool isHeadless() const = 0;
   // Moves pending window input into the sink. Returns true when anything arrived.
   virtual bool pollInput(InputSink& sink) = 0;
-  // Sleeps until input arrives or the timeout ends (headless: returns at once).
+  // Sleeps until input arrives or the timeout ends (headless: no input comes, so the whole
+  // timeout; a waiting program never spins).
   virtual void waitForInput(std::uint64_t timeoutMicros) = 0;
   // Shows the frame (the size may change with the mode).
   virtual void present(const Frame& frame) = 0;
@@ -72,7 +73,7 @@ class HeadlessScreen final : public ScreenBackend {
   void close() override { open_ = false; }
   bool isHeadless() const override { return true; }
   bool pollInput(InputSink&) override { return false; }
-  void waitForInput(std::uint64_t) override {}
+  void waitForInput(std::uint64_t timeoutMicros) override;
   void present(const Frame& frame) override;
   const Frame& lastFrame() const { return last_; }
   int presentCount() const { return presents_; }
