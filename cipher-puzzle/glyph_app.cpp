@@ -220,7 +220,7 @@ void GlyphApp::handleEvent(Event& event) {
       break;
     case kCmdLoadPuzzle: {
       const MenusGreyed greyed;
-      if (confirmDiscard() && choosePuzzleFile(false) && loadPuzzle())
+      if (confirmDiscard() && askPuzzleFile(false) && loadPuzzle())
         (void)openPuzzleWindow(gPuzzleName);
       break;
     }
@@ -295,9 +295,9 @@ void GlyphApp::closePuzzleWindow() {
 
 void GlyphApp::showAbout() {}
 void GlyphApp::showTextWindow(const char* const*, std::string_view) {}
-bool GlyphApp::choosePuzzleFile(bool) { return false; }
-bool GlyphApp::loadPuzzle() { return false; }
-bool GlyphApp::savePuzzle(Command) { return false; }
+std::optional<PuzzleFileChoice> GlyphApp::choosePuzzleFile(const PuzzleFileRequest&) {
+  return std::nullopt;
+}
 void GlyphApp::printContestForm() {}
 
 }  // namespace glyphant

@@ -4,6 +4,7 @@
 // application keeps it and closes it before anything replaces or ends the puzzle.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,30 @@ extern std::string gPuzzleDir;
 // Empties gPuzzleText and gPuzzleCode (grid.h).
 void clearPuzzleText();
 
+// The DOS path of a puzzle file: directory (empty: the current one), name, ".GLY". A
+// directory not ending in "\", "/" or ":" gets a "\".
+std::string puzzleFilePath(std::string_view directory, std::string_view name);
+// Whether the file at the DOS path (of the current host::Dos) opens for reading and begins
+// with the puzzle files' signature. The file is closed again.
+bool isPuzzleFile(const std::string& path);
+
+// What one run of the file dialog is asked to show.
+struct PuzzleFileRequest {
+  std::string title;     // "Open a Glyphant" or "Save Your Glyphant"
+  std::string wildcard;  // "*.GLY"
+  bool saveMode = false;
+  std::string directory;  // where the dialog starts: empty for the current directory
+  std::string name;       // the name it starts with, without extension
+};
+
+// What the user chose in it: OK with the dialog's directory ("X:\PATH\", with a trailing
+// backslash, or empty for the current directory) and the name as typed, without the
+// extension (possibly empty).
+struct PuzzleFileChoice {
+  std::string directory;
+  std::string name;
+};
+
 // Greys the menu bar's titles while a box runs and brings them back after it: command 0
 // disabled (enabled) and the bar redrawn, each time. A box opened from a box (help from the
 // text dialog) leaves them grey: only the outermost guard brings them back.
@@ -82,17 +107,34 @@ class GlyphApp : public Application {
   // puzzle commands.
   virtual void closePuzzleWindow();
 
-  // ---- The boxes and files of later work; until they come these show and change nothing.
+  // ---- The puzzle's file (app_files.cpp). Files go through the current host::Dos.
+  // saveMode false: a file to open; true: a name to save under. Runs the file dialog until
+  // the user chose a usable name, saying what is wrong with each other one (no name, no such
+  // file, not a puzzle file, a file that is there and not to be replaced); then sets
+  // gPuzzleName and gPuzzleDir and returns true. False when the user cancelled.
+  [[nodiscard]] bool askPuzzleFile(bool saveMode);
+  // Reads the file of gPuzzleDir and gPuzzleName into gGridShape and gPuzzleText. A file
+  // that cannot be opened fails without a word; a damaged one closes the puzzle (the text
+  // emptied) with "Error loading glyphant file.".
+  [[nodiscard]] virtual bool loadPuzzle();
+  // Writes the puzzle (command kCmdSave or kCmdSaveAs; Save As, or a puzzle without a file,
+  // asks for a name first). The new file replaces the old one only once it is complete, so
+  // a failed save leaves the old file as it was. A failure says "Glyphant file NOT saved.";
+  // an empty text is refused so before anything is asked or written.
+  [[nodiscard]] virtual bool savePuzzle(Command command);
+
+  // ---- The boxes of later work; until they come these show and change nothing.
   virtual void showAbout();
   // lines: a null-terminated array of text lines, or null for none.
   virtual void showTextWindow(const char* const* lines, std::string_view title);
-  // saveMode false: a file to open; true: a name to save under. Sets gPuzzleName and
-  // gPuzzleDir and returns true when the user chose a usable name.
-  [[nodiscard]] virtual bool choosePuzzleFile(bool saveMode);
-  // Reads the file of gPuzzleDir and gPuzzleName into the puzzle state.
-  [[nodiscard]] virtual bool loadPuzzle();
-  // Writes the puzzle (command kCmdSave or kCmdSaveAs; Save As always asks for a name).
-  [[nodiscard]] virtual bool savePuzzle(Command command);
+  // One run of the file dialog (the colour sets, the beep flag gSoundOn, extensions not
+  // shown, a Help button and no New File button are the program's fixed choices). Help is
+  // the dialog's own business: it shows the help text and runs again. OK gives the choice,
+  // whatever it is; nothing for Cancel, or for a dialog that could not be made (after it said
+  // "Error creating file dialog."). askPuzzleFile calls it again, with the last choice as
+  // the request's directory and name, for as long as the choice will not do.
+  [[nodiscard]] virtual std::optional<PuzzleFileChoice> choosePuzzleFile(
+      const PuzzleFileRequest& request);
   virtual void printContestForm();
 };
 

@@ -38,3 +38,6 @@ run fuzz_pixel_runs '\x03\x02\x03\x00\x01\x02\x02\x03\x03\x05' \
 # The directory cache of klon and trax1: one record in step, and one whose name line was lost.
 run fuzz_cache_records '\x07DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n \x03\\DATA\r\nOLD\r\n' \
   "$top/file-utils/fuzz/fuzz_cache_records.cpp" "$top/file-utils/cache_records.cpp"
+# glyphant's puzzle files: "abc" on the circle grid.
+run fuzz_puzzle_file 'Gglyph102695sig\x44\x46lwr' \
+  "$top/cipher-puzzle/fuzz/fuzz_puzzle_file.cpp" "$top/cipher-puzzle/puzzle_file.cpp"

@@ -1,12 +1,21 @@
 // The fixture of glyphant's application tests: the headless host with the library's drivers
 // in mode 18 with the program's palette, the application built as the program builds it,
-// and a transcript of the modal boxes the user saw, read back off the screen.
+// and a transcript of the modal boxes the user saw, read back off the screen. For the tests
+// of puzzle files, a DOS view whose drive C: is a directory of the test's own, with injected
+// faults, and a file dialog that gives the answers a test lined up.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +24,8 @@
 #include "cipher-puzzle/glyph_window.h"
 #include "cipher-puzzle/grid.h"
 #include "cipher-puzzle/startup.h"
+#include "host/dos/dos.h"
+#include "host/dos/testing/fault_calls.h"
 #include "host/kit/kit.h"
 #include "window-library/editor_variants.h"
 #include "window-library/tests/library_fixture.h"
@@ -62,13 +73,25 @@ struct BoxTranscript {
   }
 };
 
-// The application with the later boxes counted instead of shown.
+// The application with the later boxes counted instead of shown, and a file dialog that
+// answers from fileAnswers (nothing, as Cancel, once they are used up) and keeps each
+// request it was given.
 class CountingApp : public GlyphApp {
  public:
   int helpWindows = 0;
+  std::deque<std::optional<PuzzleFileChoice>> fileAnswers;
+  std::vector<PuzzleFileRequest> fileRequests;
+
   void showTextWindow(const char* const* lines, std::string_view title) override {
     ++helpWindows;
     GlyphApp::showTextWindow(lines, title);
+  }
+  std::optional<PuzzleFileChoice> choosePuzzleFile(const PuzzleFileRequest& request) override {
+    fileRequests.push_back(request);
+    if (fileAnswers.empty()) return std::nullopt;
+    std::optional<PuzzleFileChoice> answer = std::move(fileAnswers.front());
+    fileAnswers.pop_front();
+    return answer;
   }
 };
 
@@ -122,6 +145,59 @@ class GlyphAppTest : public winlib::LibraryTest {
   std::unique_ptr<CountingApp> app;
   BoxTranscript seen;
   std::vector<Box>& boxes = seen.boxes;
+};
+
+class PuzzleFileTest : public GlyphAppTest {
+ protected:
+  void TearDown() override {
+    GlyphAppTest::TearDown();
+    gPuzzleName.clear();
+    gPuzzleDir.clear();
+  }
+
+  // A new puzzle with this text typed in, as the user makes one.
+  void newPuzzle(const std::string& text) {
+    Event e;
+    e.what = winlib::kEventCommand;
+    e.code = kCmdNewPuzzle;
+    app->postEvent(e);
+    EXPECT_FALSE(runSteps("wait 4\ntype " + text + "\nkey Enter\nwait 4\n"));
+    ASSERT_NE(app->puzzleWindow, nullptr);
+  }
+  // Posts the command, then plays the steps (the answers to its boxes).
+  void command(Command code, const std::string& steps = "wait 4\n") {
+    Event e;
+    e.what = winlib::kEventCommand;
+    e.code = code;
+    app->postEvent(e);
+    EXPECT_FALSE(runSteps(steps));
+  }
+  void answerFile(const std::string& directory, const std::string& name) {
+    app->fileAnswers.push_back(PuzzleFileChoice{directory, name});
+  }
+
+  std::filesystem::path file(const std::string& name) const { return dir.path() / name; }
+  void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    std::ofstream out(file(name), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<std::uint8_t> readFile(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The names in the test's directory, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  winlib::TempDir dir{"glyphant-files"};
+  host::FaultCalls faults;
+  host::Dos dos{host::DriveMap::parse("C=" + dir.string()), dir.string(), faults};
 };
 
 }  // namespace glyphant
