@@ -38,3 +38,6 @@ run fuzz_pixel_runs '\x03\x02\x03\x00\x01\x02\x02\x03\x03\x05' \
 # The directory cache of klon and trax1: one record in step, and one whose name line was lost.
 run fuzz_cache_records '\x07DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n \x03\\DATA\r\nOLD\r\n' \
   "$top/file-utils/fuzz/fuzz_cache_records.cpp" "$top/file-utils/cache_records.cpp"
+# ponderoo's picture archive: entry "A" stored ("hi"), the name looked up "a".
+run fuzz_archive '\x01aHLIB\x02\x00\x01\x00A\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0c\x00\x00\x00\x02\x00\x00\x00\x00\x00CUNK\x02\x00\x00\x00\x00\x00hi' \
+  "$top/quiz/fuzz/fuzz_archive.cpp" "$top/quiz/graphics_archive.cpp" "${codecs[@]}"
