@@ -41,3 +41,6 @@ run fuzz_cache_records '\x07DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n \x03\\DATA\
 # glyphant's puzzle files: "abc" on the circle grid.
 run fuzz_puzzle_file 'Gglyph102695sig\x44\x46lwr' \
   "$top/cipher-puzzle/fuzz/fuzz_puzzle_file.cpp" "$top/cipher-puzzle/puzzle_file.cpp"
+# ponderoo's picture archive: entry "A" stored ("hi"), the name looked up "a".
+run fuzz_archive '\x01aHLIB\x02\x00\x01\x00A\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0c\x00\x00\x00\x02\x00\x00\x00\x00\x00CUNK\x02\x00\x00\x00\x00\x00hi' \
+  "$top/quiz/fuzz/fuzz_archive.cpp" "$top/quiz/graphics_archive.cpp" "${codecs[@]}"
