@@ -106,7 +106,7 @@ void Bgi::line(int x1, int y1, int x2, int y2) {
 }
 
 void Bgi::outTextXY(int x, int y, std::string_view text) {
-  if (!graphicsOn_) return;
+  if (!graphicsOn_ || y > kMaxY || y <= -kCharHeight) return;  // no row on the screen
   const std::uint8_t* font = romFont(kCharHeight);
   long long left = x;
   for (const char ch : text) {

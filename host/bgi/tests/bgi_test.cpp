@@ -243,6 +243,14 @@ TEST_F(BgiTest, TextIsCutAtTheScreenEdges) {
     }
 }
 
+TEST_F(BgiTest, FarTextDrawsNothing) {
+  g.setColor(5);
+  g.outTextXY(0, 2147483647, "W");
+  g.outTextXY(-2147483647 - 1, -2147483647 - 1, "W");
+  g.outTextXY(2147483640, 0, "WWWW");
+  EXPECT_EQ(countColour(5), 0);
+}
+
 struct WidthCase {
   std::string name;
   std::string text;
