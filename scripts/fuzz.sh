@@ -35,6 +35,9 @@ run fuzz_pull '\x00\x07\x03\x00\x00\x00\xc8\x00 \x01\x01\x00\x10\x00\x00\xc8\x00
 # Run-length pictures of the kit: rows of 3, 2 rows, 3 runs (the last past the top).
 run fuzz_pixel_runs '\x03\x02\x03\x00\x01\x02\x02\x03\x03\x05' \
   "$top/host/kit/fuzz/fuzz_pixel_runs.cpp"
+# BGI image blocks put on the screen: a 9x1 block at (-3, 0), and one a byte short.
+run fuzz_put_image '\xfd\xff\x00\x00\x08\x00\x00\x00\x80\x00\x00\x80\x80\x00\x00\x80 \x00\x00\x00\x00\x07\x00\x00\x00\x80\x80\x80' \
+  "$top/host/bgi/fuzz/fuzz_put_image.cpp" "$top/host/bgi/image_block.cpp"
 # The directory cache of klon and trax1: one record in step, and one whose name line was lost.
 run fuzz_cache_records '\x07DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n \x03\\DATA\r\nOLD\r\n' \
   "$top/file-utils/fuzz/fuzz_cache_records.cpp" "$top/file-utils/cache_records.cpp"
