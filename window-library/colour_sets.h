@@ -3,11 +3,13 @@
 // its own dialogs with the same sets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "window-library/button.h"
 #include "window-library/editor_variants.h"
 #include "window-library/frame.h"
+#include "window-library/pick_list.h"
 
 namespace winlib {
 
@@ -15,5 +17,9 @@ inline constexpr std::uint16_t gDialogColor = 11;
 inline constexpr FrameColours gFrameColors{15, 10, 15, 4, 10};
 inline constexpr ButtonColours gButtonColors{15, 10, 0, 4, 10, 0, 14};
 inline constexpr FramedEditorColours gEditorColors{0, 15, 4, 6, 15, 10};
+// Scroll bars take the first six (std::span(gScrollColors).first<6>()).
+inline constexpr std::array<std::uint16_t, 11> gScrollColors{15, 10, 15, 10, 0, 11,
+                                                             15, 10, 0,  1,  14};
+inline constexpr PickListColours gListColors{15, 10, 9, 15};
 
 }  // namespace winlib
