@@ -8,6 +8,7 @@
 #include "window-library/button.h"
 #include "window-library/editor_variants.h"
 #include "window-library/frame.h"
+#include "window-library/toggle_item.h"
 
 namespace winlib {
 
@@ -15,5 +16,6 @@ inline constexpr std::uint16_t gDialogColor = 11;
 inline constexpr FrameColours gFrameColors{15, 10, 15, 4, 10};
 inline constexpr ButtonColours gButtonColors{15, 10, 0, 4, 10, 0, 14};
 inline constexpr FramedEditorColours gEditorColors{0, 15, 4, 6, 15, 10};
+inline constexpr ToggleColours gRadioColors{1, 15, 10, 15, 10, 0, 1, 11, 11, 15};
 
 }  // namespace winlib
