@@ -23,6 +23,7 @@
 #include "window-library/application.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
+#include "window-library/view.h"
 
 namespace winlib {
 
@@ -76,6 +77,28 @@ inline ::testing::AssertionResult expectBevel(host::VgaDevice& vga, int page, co
     }
   return ::testing::AssertionSuccess();
 }
+
+// Stands for an editor: the current view that uses every key, Enter too.
+class KeyEater : public View {
+ public:
+  KeyEater() : View(200, 70, 100, 20, 11) {
+    options = static_cast<ViewOptions>(options | kOptSelectable);
+    acceptedEvents = static_cast<std::uint16_t>(acceptedEvents | kEventKey);
+  }
+  bool takesEnter() override { return true; }
+  void handleEvent(Event& event) override {
+    View::handleEvent(event);
+    if (event.what == kEventKey) consumeEvent(event);
+  }
+};
+
+// A control that takes no keys and does not use Enter.
+class Plain : public View {
+ public:
+  Plain() : View(200, 70, 100, 20, 11) {
+    options = static_cast<ViewOptions>(options | kOptSelectable);
+  }
+};
 
 // The headless host with the library's screen and mouse drivers and its event queue, still
 // in the start-up text mode: the input hooks go in with the test's first setVideoMode.

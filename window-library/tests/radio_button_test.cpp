@@ -52,27 +52,6 @@ class WatchedButton : public RadioButton {
   std::vector<int>& log_;
 };
 
-// Stands for an editor: the current view that uses every key.
-class KeyEater : public View {
- public:
-  KeyEater() : View(300, 20, 80, 20, 11) {
-    options = static_cast<ViewOptions>(options | kOptSelectable);
-    acceptedEvents = static_cast<std::uint16_t>(acceptedEvents | kEventKey);
-  }
-  void handleEvent(Event& event) override {
-    View::handleEvent(event);
-    if (event.what == kEventKey) consumeEvent(event);
-  }
-};
-
-// A selectable view that takes no keys.
-class Plain : public View {
- public:
-  Plain() : View(300, 60, 80, 20, 11) {
-    options = static_cast<ViewOptions>(options | kOptSelectable);
-  }
-};
-
 // A dialog with a titled group of three radio buttons "~A~lpha", "~B~eta", "~G~amma" (one
 // under the other, 24 pixels apart); the application's notices are recorded.
 class RadioTest : public DesktopTest {
