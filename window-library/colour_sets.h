@@ -10,6 +10,7 @@
 #include "window-library/editor_variants.h"
 #include "window-library/frame.h"
 #include "window-library/pick_list.h"
+#include "window-library/toggle_item.h"
 
 namespace winlib {
 
@@ -21,5 +22,6 @@ inline constexpr FramedEditorColours gEditorColors{0, 15, 4, 6, 15, 10};
 inline constexpr std::array<std::uint16_t, 11> gScrollColors{15, 10, 15, 10, 0, 11,
                                                              15, 10, 0,  1,  14};
 inline constexpr PickListColours gListColors{15, 10, 9, 15};
+inline constexpr ToggleColours gRadioColors{1, 15, 10, 15, 10, 0, 1, 11, 11, 15};
 
 }  // namespace winlib

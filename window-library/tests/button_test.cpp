@@ -24,28 +24,6 @@ const ButtonColours kColours{15, 10, 0, 4, 8, 1, 14};
 constexpr int kButtonColour = 11;
 constexpr Command kOk = 1001, kCancel = 1002;
 
-// Stands for an editor: the current view that uses every key, Enter too.
-class KeyEater : public View {
- public:
-  KeyEater() : View(200, 70, 100, 20, 11) {
-    options = static_cast<ViewOptions>(options | kOptSelectable);
-    acceptedEvents = static_cast<std::uint16_t>(acceptedEvents | kEventKey);
-  }
-  bool takesEnter() override { return true; }
-  void handleEvent(Event& event) override {
-    View::handleEvent(event);
-    if (event.what == kEventKey) consumeEvent(event);
-  }
-};
-
-// A control that takes no keys and does not use Enter.
-class Plain : public View {
- public:
-  Plain() : View(200, 70, 100, 20, 11) {
-    options = static_cast<ViewOptions>(options | kOptSelectable);
-  }
-};
-
 class HeldButton : public Button {
  public:
   using Button::Button;

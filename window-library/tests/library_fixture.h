@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "window-library/application.h"
 #include "window-library/event.h"
 #include "window-library/screen.h"
+#include "window-library/view.h"
 
 namespace winlib {
 
@@ -57,6 +59,46 @@ inline std::string readText(host::VgaDevice& vga, int x, int top, int count, int
   }
   return out;
 }
+
+// Checks the frame drawBevel leaves in the inclusive rectangle: ring i (i < width, counted
+// from the edge) has its top row and its left column above its bottom row in the top-left
+// colour, the rest of the ring (right column, bottom row) in the bottom-right colour.
+inline ::testing::AssertionResult expectBevel(host::VgaDevice& vga, int page, const Rect& r,
+                                              int width, int topLeft, int bottomRight) {
+  for (int y = r.y1; y <= r.y2; ++y)
+    for (int x = r.x1; x <= r.x2; ++x) {
+      const int ring = std::min(std::min(x - r.x1, y - r.y1), std::min(r.x2 - x, r.y2 - y));
+      if (ring >= width) continue;
+      const bool first = y == r.y1 + ring || (x == r.x1 + ring && y < r.y2 - ring);
+      const int wanted = first ? topLeft : bottomRight;
+      if (vga.pixel(page, x, y) != wanted)
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is "
+                                             << int(vga.pixel(page, x, y)) << ", not " << wanted;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// Stands for an editor: the current view that uses every key, Enter too.
+class KeyEater : public View {
+ public:
+  KeyEater() : View(200, 70, 100, 20, 11) {
+    options = static_cast<ViewOptions>(options | kOptSelectable);
+    acceptedEvents = static_cast<std::uint16_t>(acceptedEvents | kEventKey);
+  }
+  bool takesEnter() override { return true; }
+  void handleEvent(Event& event) override {
+    View::handleEvent(event);
+    if (event.what == kEventKey) consumeEvent(event);
+  }
+};
+
+// A control that takes no keys and does not use Enter.
+class Plain : public View {
+ public:
+  Plain() : View(200, 70, 100, 20, 11) {
+    options = static_cast<ViewOptions>(options | kOptSelectable);
+  }
+};
 
 // The headless host with the library's screen and mouse drivers and its event queue, still
 // in the start-up text mode: the input hooks go in with the test's first setVideoMode.
