@@ -38,3 +38,7 @@ run fuzz_pixel_runs '\x03\x02\x03\x00\x01\x02\x02\x03\x03\x05' \
 # The directory cache of klon and trax1: one record in step, and one whose name line was lost.
 run fuzz_cache_records '\x07DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n \x03\\DATA\r\nOLD\r\n' \
   "$top/file-utils/fuzz/fuzz_cache_records.cpp" "$top/file-utils/cache_records.cpp"
+# The lines of the BASIC run time's sequential files: CR LF, a lone CR, a lone LF, a last
+# line without an end, split into pieces of 3 bytes.
+run fuzz_text_lines '\x02 1 \r\n 1000 \rName\nlast' \
+  "$top/host/basic/fuzz/fuzz_text_lines.cpp" "$top/host/basic/text_lines.cpp"
