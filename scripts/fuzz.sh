@@ -47,3 +47,7 @@ run fuzz_puzzle_file 'Gglyph102695sig\x44\x46lwr' \
 # ponderoo's picture archive: entry "A" stored ("hi"), the name looked up "a".
 run fuzz_archive '\x01aHLIB\x02\x00\x01\x00A\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0c\x00\x00\x00\x02\x00\x00\x00\x00\x00CUNK\x02\x00\x00\x00\x00\x00hi' \
   "$top/quiz/fuzz/fuzz_archive.cpp" "$top/quiz/graphics_archive.cpp" "${codecs[@]}"
+# The lines of the BASIC run time's sequential files: CR LF, a lone CR, a lone LF, a last
+# line without an end, split into pieces of 3 bytes.
+run fuzz_text_lines '\x02 1 \r\n 1000 \rName\nlast' \
+  "$top/host/basic/fuzz/fuzz_text_lines.cpp" "$top/host/basic/text_lines.cpp"
