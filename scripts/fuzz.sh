@@ -38,3 +38,8 @@ run fuzz_pixel_runs '\x03\x02\x03\x00\x01\x02\x02\x03\x03\x05' \
 # The directory cache of klon and trax1: one record in step, and one whose name line was lost.
 run fuzz_cache_records '\x07DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n \x03\\DATA\r\nOLD\r\n' \
   "$top/file-utils/fuzz/fuzz_cache_records.cpp" "$top/file-utils/cache_records.cpp"
+# tumbleon's preference file (blanks written \x20, as seeds split at blanks): the default
+# file, and one with a comma in a name and scores at the ends of the range.
+run fuzz_preferences '\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x202\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n \x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x202\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\nSmith,\x20J.\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\x2032767\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n' \
+  "$top/falling-blocks/fuzz/fuzz_preferences.cpp" \
+  "$top"/falling-blocks/{preference_text,scoring,state}.cpp
