@@ -51,3 +51,8 @@ run fuzz_archive '\x01aHLIB\x02\x00\x01\x00A\x00\x00\x00\x00\x00\x00\x00\x00\x00
 # line without an end, split into pieces of 3 bytes.
 run fuzz_text_lines '\x02 1 \r\n 1000 \rName\nlast' \
   "$top/host/basic/fuzz/fuzz_text_lines.cpp" "$top/host/basic/text_lines.cpp"
+# tumbleon's preference file (blanks written \x20, as seeds split at blanks): the default
+# file, and one with a comma in a name and scores at the ends of the range.
+run fuzz_preferences '\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x202\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n \x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x202\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\nSmith,\x20J.\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\x2032767\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n' \
+  "$top/falling-blocks/fuzz/fuzz_preferences.cpp" \
+  "$top"/falling-blocks/{preference_text,scoring,state}.cpp
