@@ -14,13 +14,32 @@
 #include "host/core/host.h"
 #include "host/core/script.h"
 #include "host/fonts/fonts.h"
+#include "word-tiles/hot_zones.h"
 #include "word-tiles/planar.h"
 
 namespace crossmere {
 
 class CrossmereTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(enterGraphicsMode()); }
+  // As the game starts: graphics mode with the font, the mouse reset and its pointer shown,
+  // no zones.
+  void SetUp() override {
+    ASSERT_TRUE(enterGraphicsMode());
+    resetMouseAndZones();
+    ASSERT_EQ(detectMouse(), 1);
+    showPointer();
+  }
+  void TearDown() override { resetMouseAndZones(); }
+
+  // Polls the mouse until `done` holds, at most `ticks` ticks of the virtual clock (each
+  // poll without a change waits for the next tick).
+  template <class Done>
+  bool pollUntil(Done done, std::uint64_t ticks = 200) {
+    const std::uint64_t end = h.clock().ticksSinceOrigin() + ticks;
+    while (h.clock().ticksSinceOrigin() < end)
+      if (done()) return true;
+    return false;
+  }
 
   host::VgaDevice& vga() { return h.vga(); }
   int pixel(int x, int y) { return h.vga().pixel(0, x, y); }
