@@ -18,6 +18,7 @@
 #include "host/core/host.h"
 #include "host/core/script.h"
 #include "host/fonts/fonts.h"
+#include "host/testing/screen_text.h"
 #include "host/testing/temporary_directory.h"
 #include "window-library/application.h"
 #include "window-library/event.h"
@@ -40,22 +41,7 @@ class TestApplication : public Application {
 // Reads `count` characters of one colour off page 0, cells 8 pixels apart from (x, top).
 inline std::string readText(host::VgaDevice& vga, int x, int top, int count, int colour,
                             int height = 16) {
-  const std::uint8_t* font = host::romFont(height);
-  std::string out;
-  for (int i = 0; i < count; ++i) {
-    std::uint8_t rows[16] = {};
-    for (int r = 0; r < height; ++r)
-      for (int b = 0; b < 8; ++b)
-        if (vga.pixel(0, x + 8 * i + b, top + r) == colour) rows[r] |= 0x80 >> b;
-    char found = '?';
-    for (int ch = 0x20; ch < 0x7F; ++ch)
-      if (std::memcmp(font + ch * height, rows, height) == 0) {
-        found = static_cast<char>(ch);
-        break;
-      }
-    out += found;
-  }
-  return out;
+  return host::test_support::readText(vga, x, top, count, colour, height);
 }
 
 // The headless host with the library's screen and mouse drivers and its event queue, still

@@ -14,6 +14,7 @@
 #include "host/core/host.h"
 #include "host/core/script.h"
 #include "host/fonts/fonts.h"
+#include "host/testing/screen_text.h"
 #include "word-tiles/hot_zones.h"
 #include "word-tiles/planar.h"
 
@@ -66,26 +67,9 @@ class CrossmereTest : public ::testing::Test {
     }
   }
 
-  // Reads `count` characters drawn in `colour` from (x, top), 8 pixels apart, matching the
-  // cells against the 8x16 ROM font; '?' for a cell that is no printable character.
+  // Reads `count` characters drawn in `colour` from (x, top), 8 pixels apart.
   std::string readText(int x, int top, int count, int colour) {
-    const std::uint8_t* font = host::romFont(16);
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-      std::uint8_t rows[16] = {};
-      for (int r = 0; r < 16; ++r)
-        for (int b = 0; b < 8; ++b)
-          if (pixel(x + 8 * i + b, top + r) == colour)
-            rows[r] |= static_cast<std::uint8_t>(0x80 >> b);
-      char found = '?';
-      for (int ch = 0x20; ch < 0x7F; ++ch)
-        if (std::memcmp(font + ch * 16, rows, 16) == 0) {
-          found = static_cast<char>(ch);
-          break;
-        }
-      out += found;
-    }
-    return out;
+    return host::test_support::readText(h.vga(), x, top, count, colour);
   }
 
   // Pixels of one colour in the inclusive rectangle.
