@@ -230,6 +230,64 @@ int askYesNo(const char* message, const char* title) {
   return answer;
 }
 
+namespace {
+
+void clearTextLine(const WindowRecord& r, int line) {
+  const int y = r.textY + 16 * line;
+  fillRect(r.textX, y, r.textX + 8 * r.textColumns - 1, y + 15, r.face);
+}
+
+void drawTextLine(const WindowRecord& r, int line, const char* text) {
+  drawText(r.textX, r.textY + 16 * line, text, 0, r.textColumns);
+}
+
+void drawPictureFrame(int x, int y, const std::uint8_t* picture, bool pressed) {
+  PointerHidden hidden;
+  const int x1 = 8 * x - 4, x2 = 8 * x + 164, y2 = y + 39;
+  if (pressed)
+    bevel(x1, y, x2, y2, 0, gButtonDark, gButtonLight);
+  else
+    bevel(x1, y, x2, y2, 0, gButtonLight, gButtonDark);
+  blitPlanar(x, y + 4, picture, 4, 32);
+}
+
+}  // namespace
+
+void drawTextList(WindowRecord& r, const char* const* texts, int first, int end) {
+  PointerHidden hidden;
+  fillRect(r.textX, r.textY, r.textX + 8 * r.textColumns - 1, r.textY + 16 * r.textRows - 1,
+           r.face);
+  for (int i = first, line = 0; i < end && r.textY + 16 * (line + 1) <= r.innerBottom; ++i, ++line)
+    drawTextLine(r, line, texts[i]);
+}
+
+void scrollTextListUp(WindowRecord& r, const char* const* texts, int index) {
+  if (r.textRows < 1) return;
+  PointerHidden hidden;
+  copyScreenRect(r.textX >> 3, r.textY + 16, r.textX >> 3, r.textY, r.textColumns,
+                 16 * (r.textRows - 1));
+  clearTextLine(r, r.textRows - 1);
+  drawTextLine(r, r.textRows - 1, texts[index + r.textRows - 1]);
+}
+
+void scrollTextListDown(WindowRecord& r, const char* const* texts, int index) {
+  if (r.textRows < 1) return;
+  PointerHidden hidden;
+  const int bottom = r.textY + 16 * r.textRows - 1;
+  copyScreenRectReverse(r.textX >> 3, bottom - 16, r.textX >> 3, bottom, r.textColumns,
+                        16 * (r.textRows - 1));
+  clearTextLine(r, 0);
+  drawTextLine(r, 0, texts[index]);
+}
+
+void drawPictureButton(int x, int y, const std::uint8_t* picture) {
+  drawPictureFrame(x, y, picture, false);
+}
+
+void drawPictureButtonPressed(int x, int y, const std::uint8_t* picture) {
+  drawPictureFrame(x, y, picture, true);
+}
+
 void trackButton(int zone, int x, int y, const char* label, int width) {
   do {
     const bool over = zoneUnderPointer() == zone;

@@ -68,6 +68,21 @@ void showMessageBox(const char* text, WindowRecord& record);
 // ("N", "n", Esc, or the No button). The screen under the box comes back before it returns.
 [[nodiscard]] int askYesNo(const char* message, const char* title);
 
+// ---- Not used by the game, kept with the kit. Text lists fill the record's text area, one
+// text a 16-row line in colour 0.
+// Clears the text area to the face and draws texts[first] to texts[end - 1] while the next
+// line still fits above the inner bottom.
+void drawTextList(WindowRecord& record, const char* const* texts, int first, int end);
+// Moves the lines up by one (through the latches), clears the last line and draws
+// texts[index + textRows - 1] there; index is the text now on the first line.
+void scrollTextListUp(WindowRecord& record, const char* const* texts, int index);
+// Moves the lines down by one, clears the first line and draws texts[index] there.
+void scrollTextListDown(WindowRecord& record, const char* const* texts, int index);
+// A raised or sunken frame from pixel (8x - 4, y) to (8x + 164, y + 39), x a byte column,
+// around a 32 by 32 row-interleaved picture blitted at byte column x, row y + 4.
+void drawPictureButton(int x, int y, const std::uint8_t* picture);
+void drawPictureButtonPressed(int x, int y, const std::uint8_t* picture);
+
 // Follows a press on the button whose zone is `zone` of the current list until the left
 // button is released, drawing it pressed while the pointer is over it. The caller then asks
 // zoneUnderPointer whether the release was over the button.

@@ -34,6 +34,26 @@ class WindowKitTest : public CrossmereTest {
     });
   }
 
+  struct InputCase {
+    const char* name;
+    const char* steps;
+    int answer;
+  };
+  // Each case asks the question over a noisy screen, which must come back as it was.
+  template <std::size_t N>
+  void expectAnswers(const InputCase (&cases)[N], const char* message, const char* boxTitle) {
+    for (const InputCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      fillNoise(static_cast<std::uint32_t>(N));
+      const std::vector<std::uint8_t> before = screen();
+      play(c.steps);
+      EXPECT_EQ(askYesNo(message, boxTitle), c.answer);
+      EXPECT_EQ(screen(), before);
+      EXPECT_EQ(zoneStackDepth(), 0);
+      EXPECT_TRUE(resting());
+    }
+  }
+
   std::string title, message, yesHot, yesRest, noHot, noRest;
   int ticksOpen = 0;
 };
@@ -196,12 +216,6 @@ TEST_F(WindowKitTest, TheQuestionShowsItsTitleMessageAndButtons) {
   EXPECT_EQ(zoneStackDepth(), 0);
 }
 
-struct InputCase {
-  const char* name;
-  const char* steps;
-  int answer;
-};
-
 TEST_F(WindowKitTest, TheQuestionIsAnsweredByKeys) {
   const InputCase cases[] = {
       {"y", "key y\n", 1},
@@ -215,15 +229,7 @@ TEST_F(WindowKitTest, TheQuestionIsAnsweredByKeys) {
       {"Alt-F7 is scan code 6Eh: n", "key Alt+F7\n", 0},
       {"other keys wait", "key a\nkey Up\nwait 2\nkey y\n", 1},
   };
-  for (const InputCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    fillNoise(31);
-    const std::vector<std::uint8_t> before = screen();
-    play(c.steps);
-    EXPECT_EQ(askYesNo("^Exit to DOS?", "Exit Game"), c.answer);
-    EXPECT_EQ(screen(), before);
-    EXPECT_TRUE(resting());
-  }
+  expectAnswers(cases, "^Exit to DOS?", "Exit Game");
 }
 
 TEST_F(WindowKitTest, AKeyAnswerFlashesTheButton) {
@@ -259,15 +265,7 @@ TEST_F(WindowKitTest, TheQuestionIsAnsweredByReleasingOverAButton) {
       {"the right button does nothing", "click right 260 265\nwait 2\nkey n\n", 0},
       {"outside the buttons", "click left 320 240\nwait 2\nkey y\n", 1},
   };
-  for (const InputCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    fillNoise(41);
-    const std::vector<std::uint8_t> before = screen();
-    play(c.steps);
-    EXPECT_EQ(askYesNo("^Restart Game?", "New Game"), c.answer);
-    EXPECT_EQ(screen(), before);
-    EXPECT_EQ(zoneStackDepth(), 0);
-  }
+  expectAnswers(cases, "^Restart Game?", "New Game");
 }
 
 TEST_F(WindowKitTest, TheQuestionGivesTheCallersZonesBack) {
@@ -304,6 +302,43 @@ TEST_F(WindowKitTest, TrackingShowsTheButtonPressedWhileThePointerIsOnIt) {
   EXPECT_GT(raisedOff, 0);
   EXPECT_EQ(pixel(272, 393), 15);  // raised at the end
   EXPECT_EQ(readText(284, 396, 5, 4), "Alt-N");
+}
+
+TEST_F(WindowKitTest, TextListsScrollAsTheyRedraw) {
+  const char* const texts[] = {"t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7"};
+  WindowRecord r;
+  // Inner 105 to 195; text y 105 + (100 mod 16) / 2 = 107; (195 - 107) / 16 = 5 lines.
+  drawFrame(r, 100, 100, 300, 200, 0);
+  ASSERT_EQ(r.textRows, 5);
+  drawTextList(r, texts, 0, 8);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(readText(r.textX, 107 + 16 * i, 2, 0), texts[i]);
+  EXPECT_EQ(countColour(r.textX, 187, r.textX + 40, 195, 0), 0);  // a sixth would not fit
+  scrollTextListUp(r, texts, 1);
+  const std::vector<std::uint8_t> scrolled = screen();
+  drawTextList(r, texts, 1, 8);
+  EXPECT_EQ(screen(), scrolled);
+  scrollTextListDown(r, texts, 0);
+  const std::vector<std::uint8_t> back = screen();
+  drawTextList(r, texts, 0, 8);
+  EXPECT_EQ(screen(), back);
+  EXPECT_TRUE(resting());
+}
+
+TEST_F(WindowKitTest, PictureButtonsFrameTheirPicture) {
+  std::vector<int> colours(32 * 32);
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<int>(i % 13);
+  const std::vector<std::uint8_t> picture = planarPicture(colours, 4, 32);
+  drawPictureButton(10, 50, picture.data());
+  // The frame from (8 * 10 - 4, 50) to (8 * 10 + 164, 89), the picture at (80, 54).
+  EXPECT_EQ(pixel(76, 50), 15);
+  EXPECT_EQ(pixel(244, 89), 8);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      ASSERT_EQ(pixel(80 + x, 54 + y), colours[static_cast<std::size_t>(y * 32 + x)]);
+  drawPictureButtonPressed(10, 50, picture.data());
+  EXPECT_EQ(pixel(76, 50), 8);
+  EXPECT_EQ(pixel(244, 89), 15);
+  EXPECT_TRUE(resting());
 }
 
 }  // namespace
