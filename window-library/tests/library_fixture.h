@@ -19,6 +19,7 @@
 #include "host/core/host.h"
 #include "host/core/script.h"
 #include "host/fonts/fonts.h"
+#include "host/testing/screen_text.h"
 #include "host/testing/temporary_directory.h"
 #include "window-library/application.h"
 #include "window-library/event.h"
@@ -42,22 +43,7 @@ class TestApplication : public Application {
 // Reads `count` characters of one colour off page 0, cells 8 pixels apart from (x, top).
 inline std::string readText(host::VgaDevice& vga, int x, int top, int count, int colour,
                             int height = 16) {
-  const std::uint8_t* font = host::romFont(height);
-  std::string out;
-  for (int i = 0; i < count; ++i) {
-    std::uint8_t rows[16] = {};
-    for (int r = 0; r < height; ++r)
-      for (int b = 0; b < 8; ++b)
-        if (vga.pixel(0, x + 8 * i + b, top + r) == colour) rows[r] |= 0x80 >> b;
-    char found = '?';
-    for (int ch = 0x20; ch < 0x7F; ++ch)
-      if (std::memcmp(font + ch * height, rows, height) == 0) {
-        found = static_cast<char>(ch);
-        break;
-      }
-    out += found;
-  }
-  return out;
+  return host::test_support::readText(vga, x, top, count, colour, height);
 }
 
 // Checks the frame drawBevel leaves in the inclusive rectangle: ring i (i < width, counted
