@@ -41,3 +41,9 @@ run fuzz_cache_records '\x07DATA\r\n\\DATA\r\nOLD\r\n\\DATA\\OLD\r\n \x03\\DATA\
 # glyphant's puzzle files: "abc" on the circle grid.
 run fuzz_puzzle_file 'Gglyph102695sig\x44\x46lwr' \
   "$top/cipher-puzzle/fuzz/fuzz_puzzle_file.cpp" "$top/cipher-puzzle/puzzle_file.cpp"
+# crossmere's dictionary: the word "CAT" looked up in a file of that record again and again.
+run fuzz_dictionary '\x83CAT\x00\x00\x00\x00\x00\x00\x00CAT\x00' \
+  "$top/word-tiles/fuzz/fuzz_dictionary.cpp" "$top/word-tiles/dictionary.cpp"
+# crossmere's cmpd.dat: the size 42,272 and the hand vector C8 00.
+run fuzz_graphics_file '\x20\xa5\x00\x00\xc8\x00' \
+  "$top/word-tiles/fuzz/fuzz_graphics_file.cpp" "$top/word-tiles/graphics_file.cpp" "${codecs[@]}"
