@@ -131,7 +131,9 @@ int lzhRead(LzhReader& reader, std::span<std::uint8_t> destination) {
   if (reader.stream_ == nullptr) return 0;
   if (reader.stream_->failed()) return 1;
   reader.decoder_.decode(destination);
-  return 0;
+  // An error met while this request was decoded would otherwise go unseen after the last
+  // request of a file.
+  return reader.stream_->failed() ? 1 : 0;
 }
 
 }  // namespace codecs

@@ -129,7 +129,8 @@ class LzhReader {
 // Writes exactly destination.size() decoded bytes, continuing where the last request ended;
 // the end of the stream is no error (missing bytes decode from zero bits), and the declared
 // size is not compared with what is asked. 0 on success (also, writing nothing, when no
-// stream is open); 1 when the stream has reported an error, and nothing is written then.
+// stream is open); 1 when the stream has reported an error: before the request, and nothing
+// is written then, or while it was decoded, and the bytes written are not to be used.
 [[nodiscard]] int lzhRead(LzhReader& reader, std::span<std::uint8_t> destination);
 
 }  // namespace codecs

@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev googletest
           libgtest-dev libgmock-dev libbenchmark-dev console-data tmux libncurses-dev clang libclang-rt-14-dev
           xvfb xauth x11-apps netpbm)
+packages+=(scowl)  # the word lists crossmere's dictionary is built from
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -56,3 +56,9 @@ run fuzz_text_lines '\x02 1 \r\n 1000 \rName\nlast' \
 run fuzz_preferences '\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x202\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n\x201000\x20\r\n \x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x200\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x202\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\n\x201\x20\r\nSmith,\x20J.\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\x2032767\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n\x20-5\x20\r\n' \
   "$top/falling-blocks/fuzz/fuzz_preferences.cpp" \
   "$top"/falling-blocks/{preference_text,scoring,state}.cpp
+# crossmere's dictionary: the word "CAT" looked up in a file of that record again and again.
+run fuzz_dictionary '\x83CAT\x00\x00\x00\x00\x00\x00\x00CAT\x00' \
+  "$top/word-tiles/fuzz/fuzz_dictionary.cpp" "$top/word-tiles/dictionary.cpp"
+# crossmere's cmpd.dat: the size 42,272 and the hand vector C8 00.
+run fuzz_graphics_file '\x20\xa5\x00\x00\xc8\x00' \
+  "$top/word-tiles/fuzz/fuzz_graphics_file.cpp" "$top/word-tiles/graphics_file.cpp" "${codecs[@]}"

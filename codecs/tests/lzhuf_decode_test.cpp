@@ -39,11 +39,13 @@ class ProbeSource final : public ByteSource {
   explicit ProbeSource(Bytes bytes) : bytes_(std::move(bytes)), inner_(bytes_) {}
   std::size_t read(std::span<std::uint8_t> into) override {
     ++reads;
+    if (failFromRead != 0 && reads >= failFromRead) failing = true;
     return failing ? 0 : inner_.read(into);
   }
   bool failed() const override { return failing; }
   int reads = 0;
   bool failing = false;
+  int failFromRead = 0;  // the read (counted from 1) from which on the source fails; 0 never
 
  private:
   Bytes bytes_;
@@ -324,6 +326,19 @@ TEST(LzhReadTest, AStreamErrorIsReportedAndWritesNothing) {
   EXPECT_EQ(piece, Bytes(4, 0xEE));
   LzhReader again;
   EXPECT_EQ(lzhOpen(again, source), 1);
+}
+
+TEST(LzhReadTest, AnErrorWhileTheLastRequestIsDecodedIsReported) {
+  // Incompressible bytes pack to more than one 4096-byte block: the second block is read
+  // (and fails) inside the one request, after which nothing would look at the stream again.
+  const Bytes data = sample::incompressible(6000);
+  ProbeSource source(lzhEncodeSized(data, LongestMatch::F60));
+  source.failFromRead = 3;  // 1 the size, 2 the first block
+  LzhReader reader;
+  ASSERT_EQ(lzhOpen(reader, source), 0);
+  Bytes all(data.size());
+  EXPECT_EQ(lzhRead(reader, all), 1);
+  EXPECT_EQ(source.reads, 3);
 }
 
 TEST(LzhReadTest, WithoutAnOpenStreamNothingIsWritten) {
