@@ -1,14 +1,20 @@
 // The application's puzzle files: choosing one in the file dialog, loading and saving.
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cipher-puzzle/glyph_app.h"
 #include "cipher-puzzle/grid.h"
 #include "cipher-puzzle/puzzle_file.h"
+#include "cipher-puzzle/startup.h"
 #include "host/dos/dos.h"
+#include "window-library/colour_sets.h"
+#include "window-library/editor_dialog.h"
+#include "window-library/file_dialog.h"
 #include "window-library/message_box.h"
 #include "window-library/screen.h"
 
@@ -121,6 +127,31 @@ bool GlyphApp::askPuzzleFile(bool saveMode) {
   gPuzzleName = request.name;
   gPuzzleDir = request.directory;
   return true;
+}
+
+std::optional<PuzzleFileChoice> GlyphApp::choosePuzzleFile(const PuzzleFileRequest& request) {
+  using winlib::FileDialog;
+  FileDialog* dialog = nullptr;
+  if (winlib::gDesktop != nullptr) {
+    dialog = new (std::nothrow)
+        FileDialog(winlib::gDialogColor, request.title, winlib::gFrameColors, winlib::gRadioColors,
+                   winlib::gListColors, winlib::gButtonColors, winlib::gEditorColors,
+                   std::span(winlib::gScrollColors).first<winlib::kScrollBarColourCount>(),
+                   {winlib::FilePattern{request.wildcard}}, request.directory, request.saveMode,
+                   false, gSoundOn != 0, request.name, false, true);
+  }
+  if (dialog == nullptr || !dialog->isValid(0)) {
+    winlib::destroyView(dialog);
+    (void)messageBox("Error creating file dialog.", kMbInformation | kMbOk);
+    return std::nullopt;
+  }
+  // The help window comes later: Help runs the dialog again at once.
+  const std::uint16_t result = winlib::runWithHelp(*winlib::gDesktop, *dialog, {});
+  std::optional<PuzzleFileChoice> choice;
+  if (result == winlib::kCmdOk)
+    choice = PuzzleFileChoice{dialog->getDirectory(), dialog->getFileName()};
+  winlib::destroyView(dialog);
+  return choice;
 }
 
 bool GlyphApp::loadPuzzle() {

@@ -295,9 +295,6 @@ void GlyphApp::closePuzzleWindow() {
 
 void GlyphApp::showAbout() {}
 void GlyphApp::showTextWindow(const char* const*, std::string_view) {}
-std::optional<PuzzleFileChoice> GlyphApp::choosePuzzleFile(const PuzzleFileRequest&) {
-  return std::nullopt;
-}
 void GlyphApp::printContestForm() {}
 
 }  // namespace glyphant

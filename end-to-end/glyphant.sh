@@ -93,6 +93,49 @@ EOF
     done
     if [ -n "${GLYPHANT_KEEP_FRAME:-}" ]; then cp "$work/start.png" "$GLYPHANT_KEEP_FRAME"; fi
     ;;
+  save-and-open)
+    # A puzzle saved under a name typed into the file dialog (Save As), New, and the file
+    # opened again from the dialog: the same picture as when it was saved.
+    mkdir "$work/drive"
+    cat >"$work/script" <<'EOF'
+wait 10
+type Hello World
+key Enter
+wait 4
+key Ctrl+A
+wait 6
+dump save-dialog.png
+type hello
+key Enter
+wait 6
+dump saved.png
+key Ctrl+N
+wait 6
+key Esc
+wait 4
+dump new.png
+key Ctrl+L
+wait 6
+dump open-dialog.png
+type hello
+key Enter
+wait 6
+dump opened.png
+key Alt+X
+wait 4
+EOF
+    : >"$work/want"
+    expect 0 "$work/want" nodisplay PCHOST_DRIVES="C=$work/drive" PCHOST_SCRIPT="$work/script" \
+      PCHOST_FRAMES="$work" sh -c 'cd "$1" && shift && exec "$@"' sh "$work/drive" "$bin"
+    [ -s "$work/drive/hello.GLY" ] || { echo "no puzzle file was saved"; exit 1; }
+    cmp -s "$work/saved.png" "$work/opened.png" || { echo "the opened puzzle looks different"; exit 1; }
+    for pair in saved:save-dialog saved:new new:open-dialog; do
+      if cmp -s "$work/${pair%%:*}.png" "$work/${pair##*:}.png"; then
+        echo "frames ${pair%%:*} and ${pair##*:} are the same"
+        exit 1
+      fi
+    done
+    ;;
   unanswered-quit)
     # Cancel keeps the program running; the script then runs out while it waits for input.
     printf 'wait 10\ntype abc\nkey Enter\nwait 4\nkey Alt+X\nwait 4\nkey C\n' >"$work/script"

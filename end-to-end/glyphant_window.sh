@@ -3,7 +3,8 @@
 # text is typed into the new puzzle's dialog, it dumps a frame, the window is hidden and
 # shown again, and it dumps a frame again. The two dumps must be equal, and what the X server
 # holds for the window (xwd) must be that frame, both before the hide and after the show: a
-# window shown again shows its picture at once. The window's close button then asks before
+# window shown again shows its picture at once. A puzzle saved through the file dialog and
+# opened again shows the same picture. The window's close button then asks before
 # the typed puzzle is lost, and No ends the program.
 # The X server is Xvfb, started here on a display of its own.
 # usage: glyphant_window.sh <glyphant binary>
@@ -77,6 +78,32 @@ wait 18
 dump again.png
 # Ten seconds for the capture of the window shown again.
 wait 182
+# Saved under a name typed into the file dialog, then a new puzzle, and the file opened again
+# (the new one is not kept): the same picture as when it was saved.
+key Ctrl+A
+wait 18
+type hello
+key Enter
+wait 18
+dump saved.png
+key Ctrl+N
+wait 18
+type abc
+key Enter
+wait 18
+key Ctrl+L
+wait 18
+key N
+wait 18
+type hello
+key Enter
+wait 18
+dump opened.png
+key Ctrl+N
+wait 18
+type Hello World
+key Enter
+wait 18
 # The typed puzzle is not saved: the window's close button asks, as Alt-X does; No ends it.
 close
 wait 18
@@ -102,7 +129,7 @@ cd "$work"
 # program's own leaks. The address and undefined-behaviour checks stay on.
 [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u PCHOST_CLOCK -u PCHOST_DOS_VERSION -u PCHOST_SCRIPT_GRACE \
-  PCHOST_SCREEN=window PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" PCHOST_SCALE=1 \
+  PCHOST_SCREEN=window PCHOST_DRIVES="C=$work" PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" PCHOST_SCALE=1 \
   PCHOST_SOUND=off "$bin" >"$work/out" 2>"$work/err" &
 pid=$!
 
@@ -118,6 +145,8 @@ pid=""
 
 [ -s asked.png ] || fail "no frame of the quit question was dumped"
 cmp -s shown.png asked.png && fail "closing did not ask before the puzzle was lost"
+[ -s hello.GLY ] || fail "the file dialog saved no puzzle file"
+cmp -s saved.png opened.png || fail "the puzzle opened again looks different from the saved one"
 cmp -s shown.png again.png || fail "the frame dumped after the window came back differs"
 pngtopnm -quiet shown.png >shown.ppm
 cmp -s before.ppm shown.ppm || fail "the window did not show the dumped frame"

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -315,6 +317,22 @@ TEST_F(PuzzleFileTest, LongNamesAndDirectories) {
   command(kCmdLoadPuzzle);
   EXPECT_STREQ(gPuzzleText, "abc");
   EXPECT_EQ(app->puzzleWindow->title, name);
+}
+
+// The program's own file dialog (not the counting one): it opens in the request's
+// directory with its name, and gives back the directory and the name as typed.
+TEST_F(PuzzleFileTest, TheFileDialogGivesItsDirectoryAndTheNameAsTyped) {
+  std::filesystem::create_directories(file("Puzzles"));
+  const PuzzleFileRequest request{"Save Your Glyphant", "*.GLY", true, "C:\\puzzles", "NONAME"};
+  play("wait 4\ntype MyOwn\nkey Enter\nwait 4");
+  const std::optional<PuzzleFileChoice> choice = app->GlyphApp::choosePuzzleFile(request);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->directory, "C:\\Puzzles\\");  // the real name
+  EXPECT_EQ(choice->name, "MyOwn");
+  EXPECT_EQ(boxes, std::vector<Box>({Box{"Save Your Glyphant", ""}}));
+
+  play("wait 4\nkey Esc\nwait 4");
+  EXPECT_FALSE(app->GlyphApp::choosePuzzleFile(request).has_value());
 }
 
 TEST(PuzzleFilePath, JoinsDirectoryNameAndExtension) {
