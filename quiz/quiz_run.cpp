@@ -297,6 +297,15 @@ std::string unscrambleSecretWord(std::string_view stored) {
   return word;
 }
 
+void resetQuizState() {
+  releaseQuiz();
+  gQuestionCount = gQuestionIndex = gCorrectSlot = gRightCount = 0;
+  gAnswerX1 = gAnswerX2 = 0;
+  gThermometerX = kThermometerLeft;
+  gThresholds = {};
+  gThermometerStep = gThermometerTarget = gThermometerDrawn = 0;
+}
+
 void releaseQuiz() {
   gQuestionFile.reset();
   gRunning = false;

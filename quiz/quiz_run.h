@@ -63,7 +63,9 @@ extern const char kStoredSecretWord[];
 // Character i has i + 1 added when i is odd and subtracted when i is even (8-bit).
 std::string unscrambleSecretWord(std::string_view stored);
 
-// Closes the question file and forgets the test (releaseAll).
+// Closes the question file and frees the test's texts (releaseAll).
 void releaseQuiz();
+// No test, as at start (for runs in one process).
+void resetQuizState();
 
 }  // namespace ponderoo

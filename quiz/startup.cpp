@@ -66,6 +66,7 @@ void resetProgramState() {
   gExitText.clear();
   releaseAll();
   resetScreenState();
+  resetQuizState();
 }
 
 std::vector<std::string> switchTable() {
