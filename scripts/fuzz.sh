@@ -47,3 +47,6 @@ run fuzz_puzzle_file 'Gglyph102695sig\x44\x46lwr' \
 # ponderoo's picture archive: entry "A" stored ("hi"), the name looked up "a".
 run fuzz_archive '\x01aHLIB\x02\x00\x01\x00A\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0c\x00\x00\x00\x02\x00\x00\x00\x00\x00CUNK\x02\x00\x00\x00\x00\x00hi' \
   "$top/quiz/fuzz/fuzz_archive.cpp" "$top/quiz/graphics_archive.cpp" "${codecs[@]}"
+# ponderoo's question file: two questions, the second cut off before its answers.
+run fuzz_question_file '2\r\nWhich?\r\nA\r\nB\r\nC\r\nD\r\nE\r\nAnd?\r\nA\x1a' \
+  "$top/quiz/fuzz/fuzz_question_file.cpp" "$top/quiz/question_file.cpp"
