@@ -10,6 +10,7 @@
 #include "host/core/data_files.h"
 #include "host/core/host.h"
 #include "host/core/settings.h"
+#include "host/dos/dos_names.h"
 #include "quiz/boxes.h"
 #include "quiz/main_screen.h"
 #include "quiz/quiz_run.h"
@@ -30,14 +31,6 @@ std::vector<std::filesystem::path> gDataDirectories;
 constexpr char kHeader[] = "\nPONDEROO\nby Ira Stenwick\nVERSION 2.01  (Rev 1)\n\n";
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
 
 [[noreturn]] void endWithText(std::string text) {
   gExitText = std::move(text);
@@ -83,7 +76,9 @@ int matchSwitch(std::string_view argument, std::span<const std::string> table) {
     const std::string& word = table[i];
     if (word.empty()) continue;  // an empty word would match every argument
     std::size_t k = 0;
-    while (k < word.size() && k < rest.size() && lower(word[k]) == lower(rest[k])) ++k;
+    while (k < word.size() && k < rest.size() &&
+           host::asciiUpper(word[k]) == host::asciiUpper(rest[k]))
+      ++k;
     if (k == word.size()) return static_cast<int>(i);
   }
   return -1;
@@ -203,7 +198,7 @@ std::string versionText() {
 void runPonderoo(int argc, const char* const* argv) {
   host::Host& host = host::Host::current();
   bool mouseWanted = true;
-  if (argc > 1 && equalsIgnoringCase(argv[1], "/?")) endWithText(helpText());
+  if (argc > 1 && host::equalsIgnoringAsciiCase(argv[1], "/?")) endWithText(helpText());
   const std::vector<std::string> table = switchTable();
   for (int i = 1; i < argc; ++i) {
     switch (matchSwitch(argv[i], table)) {

@@ -17,6 +17,7 @@ struct ProgressCase {
   std::vector<int> figures;  // the figure (2-8) each right answer brings, 0 for none
   int columns;               // drawn after n right answers
 };
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 
 class Progress : public ProgramTest, public ::testing::WithParamInterface<ProgressCase> {};
 
@@ -97,6 +98,7 @@ struct RotationCase {
   int random;
   int slot;
 };
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
 
 class Rotation : public ProgramTest, public ::testing::WithParamInterface<RotationCase> {};
 
@@ -134,6 +136,7 @@ struct WrapCase {
   std::string text;
   std::vector<std::string> lines;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
 class Wrap : public ::testing::TestWithParam<WrapCase> {};
 
@@ -168,6 +171,7 @@ struct CountCase {
   QuestionCount::Status status;
   int count;
 };
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class CountLine : public ::testing::TestWithParam<CountCase> {};
 

@@ -14,6 +14,7 @@ struct SwitchCase {
   const char* argument;
   int want;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class MatchSwitch : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -57,6 +58,7 @@ struct ColourCase {
   std::uint8_t face;             // token 3
   PaletteEntry entry0, entry15;  // tokens 17-19 and 62-64
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 std::string tokens(int from, int count, const char* separator = " ") {
   std::string s;
@@ -117,6 +119,7 @@ struct PaletteCase {
   std::uint16_t red, green, blue;
   std::uint8_t want;
 };
+void PrintTo(const PaletteCase& c, std::ostream* os) { *os << c.name; }
 
 class RgbToPaletteValue : public ::testing::TestWithParam<PaletteCase> {};
 

@@ -60,6 +60,7 @@ struct IdCase {
   Machine machine;
   VideoSlot first, second;
 };
+void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
 
 class IdentifyVideo : public ::testing::TestWithParam<IdCase> {};
 
