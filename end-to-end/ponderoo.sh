@@ -8,29 +8,7 @@ case_name=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# No display of any kind, and the host's own settings out of the way.
-nodisplay() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PCHOST_SCREEN -u PCHOST_SCRIPT \
-    -u PCHOST_PONDEROO_KEY PCHOST_SOUND=off "$@"
-}
-
-# expect <expected stdout file> <command...>: ponderoo ends with 0 on every end.
-expect() {
-  want_out=$1
-  shift
-  "$@" >"$work/out" 2>"$work/err"
-  code=$?
-  if [ "$code" -ne 0 ]; then
-    echo "exit code $code, expected 0"
-    cat "$work/err"
-    exit 1
-  fi
-  if ! cmp -s "$work/out" "$want_out"; then
-    echo "standard output differs:"
-    diff "$want_out" "$work/out"
-    exit 1
-  fi
-}
+. "$(dirname "$0")/common.sh"
 
 header() { printf '\nPONDEROO\nby Ira Stenwick\nVERSION 2.01  (Rev 1)\n\n'; }
 
@@ -38,19 +16,19 @@ case $case_name in
   help)
     { header; printf '%s\n' '/VER     - program version' '/NOMOUSE - disables mouse' \
         '/NOSOUND - defaults to no sound' '/?       - this help' ''; } >"$work/want"
-    expect "$work/want" nodisplay "$bin" '/?'
+    expect 0 "$work/want" nodisplay "$bin" '/?'
     ;;
   version)
     { header; printf '%s\n' 'Developed for use with 100% IBM compatibles' \
         'that have 640K memory, DOS version 3.3 or later,' 'and VGA display adapters.' '' ''; \
     } >"$work/want"
-    expect "$work/want" nodisplay "$bin" /nosound /VERSION
+    expect 0 "$work/want" nodisplay "$bin" /nosound /VERSION
     ;;
   no-display)
     # A window is asked for and there is no display (nor SDL's dummy driver, which the test
     # run sets): no VGA to run on.
     printf 'You need a VGA monitor to run this program!\n' >"$work/want"
-    expect "$work/want" nodisplay PCHOST_SCREEN=window SDL_VIDEODRIVER=offscreen-none "$bin"
+    expect 0 "$work/want" nodisplay PCHOST_SCREEN=window SDL_VIDEODRIVER=offscreen-none "$bin"
     ;;
   headless-run)
     # Two questions, answered with the unlisted switch word of the setting, so every answer
@@ -73,7 +51,7 @@ wait 10
 key Esc
 EOF2
     : >"$work/want"
-    (cd "$work" && expect "$work/want" nodisplay PCHOST_SCRIPT="$work/script" \
+    (cd "$work" && expect 0 "$work/want" nodisplay PCHOST_SCRIPT="$work/script" \
       PCHOST_FRAMES="$work" PCHOST_PONDEROO_KEY=ALLRIGHT "$bin" /allright /nosound) || exit 1
     for frame in main question score; do
       [ -s "$work/$frame.png" ] || { echo "no frame $frame.png was dumped"; exit 1; }

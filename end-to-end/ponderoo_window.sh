@@ -7,46 +7,27 @@
 set -euo pipefail
 bin=$(realpath "$1")
 
-for tool in Xvfb xwd; do
-  if ! command -v "$tool" >/dev/null; then
-    # CI installs them (scripts/deps.sh); there a missing tool is a failure.
-    [ -z "${CI:-}" ] || { echo "FAIL: $tool is missing" >&2; exit 1; }
-    echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
-    exit 77
-  fi
-done
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
+require_tools Xvfb xwd
 
 work=$(mktemp -d)
 pid="" xpid=""
-cleanup() {
-  # Only what this script started, by its ids: ponderoo when a check failed while it ran,
-  # and the X server.
-  for p in $pid $xpid; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 1; }
 
 cat >"$work/script" <<'EOF2'
-wait 30
+wait 36
 dump main.png
-key F4
-wait 20
+# The new-test button clicked (36-132 x 179-197).
+click left 80 188
+wait 24
 dump question.png
 # Ten seconds for the look at the window.
 wait 182
 close
 EOF2
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xpid=$!
-for _ in $(seq 1 600); do
-  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-  kill -0 "$xpid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-grep -q '^[0-9][0-9]*$' "$work/display" || fail "Xvfb gave no display"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 
 cd "$work"
 # In the sanitizer build the display libraries' allocations at exit are theirs; the headless
