@@ -46,6 +46,8 @@ TEST_F(QuizRun, AllRightShowsTheSecretWord) {
   EXPECT_EQ(secretLine, "The secret word is:  KOOKABURRA");
   EXPECT_EQ(gThermometerX - kThermometerLeft, 605);
   EXPECT_FALSE(host::bgi().graphicsOn());  // the normal end closed graphics
+  // One show to every hide, through the whole run: the pointer is visible at the end.
+  EXPECT_EQ(h.mouse().showCounter(), 0);
 }
 
 TEST_F(QuizRun, OneWrongAnswerShowsNoSecretWord) {
@@ -75,6 +77,14 @@ TEST_F(QuizRun, RightAndWrongSoundsOnlyWithSoundOn) {
   EXPECT_EQ(run(), 0);
   ASSERT_NE(h.soundRecorder(), nullptr);
   EXPECT_FALSE(h.soundRecorder()->tones().empty());
+}
+
+TEST_F(QuizRun, NoSoundSwitchKeepsTheSpeakerSilent) {
+  writeQuestions(2);
+  play(std::string(kStart) + "key F4\nwait 20\n" + answers("31") + "key Enter\nwait 10\nkey Esc\n");
+  EXPECT_EQ(run({"/NOSOUND"}), 0);
+  ASSERT_NE(h.soundRecorder(), nullptr);
+  EXPECT_TRUE(h.soundRecorder()->tones().empty());
 }
 
 TEST_F(QuizRun, ClickOnAnAnswerScoresIt) {
@@ -119,6 +129,7 @@ TEST_F(QuizRun, TooManyQuestionsKeep255WithANotice) {
   EXPECT_EQ(run({"/nosound"}), 0);
   EXPECT_EQ(gQuestionCount, 255);
   EXPECT_EQ(notice, "Only the first 255 questions are used.");
+  EXPECT_EQ(h.mouse().showCounter(), 0);
 }
 
 TEST_F(ProgramTest, ButtonSlidOffDoesNothing) {
