@@ -7,30 +7,7 @@ case_name=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# No display of any kind, and the host's own settings out of the way.
-nodisplay() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PCHOST_SCREEN -u PCHOST_SCRIPT \
-    -u PCHOST_DOS_VERSION PCHOST_SOUND=off "$@"
-}
-
-# expect <exit code> <expected stdout file> <command...>
-expect() {
-  want_code=$1
-  want_out=$2
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  code=$?
-  if [ "$code" -ne "$want_code" ]; then
-    echo "exit code $code, expected $want_code"
-    cat "$work/err"
-    exit 1
-  fi
-  if ! cmp -s "$work/out" "$want_out"; then
-    echo "standard output differs:"
-    diff "$want_out" "$work/out"
-    exit 1
-  fi
-}
+. "$(dirname "$0")/common.sh"
 
 notice='(C) Copyright 1995 Dara Quint.  All rights reserved.'
 

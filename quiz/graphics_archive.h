@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,5 +98,7 @@ ArchiveLoad loadArchiveEntry(ArchiveFile& archive, std::string_view name);
 // The loader: opens the archive at the DOS path read-only, loads the entry, closes it. A
 // file that cannot be opened is NotLoaded.
 ArchiveLoad LoadHLIBFile(host::Dos& dos, const std::string& archivePath, std::string_view name);
+// The same for an archive the program found by its Linux path (host::findDataFile).
+ArchiveLoad LoadHLIBFile(const std::filesystem::path& archivePath, std::string_view name);
 
 }  // namespace ponderoo

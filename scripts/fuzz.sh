@@ -62,3 +62,6 @@ run fuzz_dictionary '\x83CAT\x00\x00\x00\x00\x00\x00\x00CAT\x00' \
 # crossmere's cmpd.dat: the size 42,272 and the hand vector C8 00.
 run fuzz_graphics_file '\x20\xa5\x00\x00\xc8\x00' \
   "$top/word-tiles/fuzz/fuzz_graphics_file.cpp" "$top/word-tiles/graphics_file.cpp" "${codecs[@]}"
+# ponderoo's question file: two questions, the second cut off before its answers.
+run fuzz_question_file '2\r\nWhich?\r\nA\r\nB\r\nC\r\nD\r\nE\r\nAnd?\r\nA\x1a' \
+  "$top/quiz/fuzz/fuzz_question_file.cpp" "$top/quiz/question_file.cpp"

@@ -157,4 +157,10 @@ DosSettings DosSettings::fromEnvironment() {
   return s;
 }
 
+PonderooSettings PonderooSettings::fromEnvironment() {
+  PonderooSettings s;
+  if (const char* v = env("PCHOST_PONDEROO_KEY")) s.alwaysRightWord = v;
+  return s;
+}
+
 }  // namespace host

@@ -80,4 +80,14 @@ struct DosSettings {
   static DosSettings fromEnvironment();
 };
 
+// ponderoo's settings.
+struct PonderooSettings {
+  // PCHOST_PONDEROO_KEY: the unlisted command-line word that scores every answer as right
+  // (matched as ponderoo matches its switches). A word the program carries built in would be
+  // the same for every copy; here it can be changed, and the default keeps the old word.
+  std::string alwaysRightWord = "VIRAZAROZEZ";
+
+  static PonderooSettings fromEnvironment();
+};
+
 }  // namespace host

@@ -1,6 +1,8 @@
 // The test fixture of ponderoo's data: a temporary directory mapped as drive C: (and current)
 // under a DOS view with injectable faults, archives written there and loaded back, and the
-// byte patches that damage an archive made by the packer.
+// byte patches that damage an archive made by the packer. For the program: the headless host,
+// the program's data files looked for in a directory of the test's own first (then in the
+// build's), runs of the program from an input script, and text read back off the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,10 +18,16 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/host.h"
+#include "host/core/script.h"
 #include "host/dos/dos.h"
+#include "host/fonts/fonts.h"
 #include "host/dos/testing/fault_calls.h"
 #include "host/testing/temporary_directory.h"
 #include "quiz/graphics_archive.h"
+#include "quiz/main_screen.h"
+#include "quiz/quiz_run.h"
+#include "quiz/startup.h"
 #include "tools/hlibpack/hlib_writer.h"
 
 namespace ponderoo::tests {
@@ -100,6 +109,85 @@ struct CaseName {
   std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
     return info.param.name;
   }
+};
+
+// The program on the headless host, its state put back before and after each test.
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest() {
+    resetProgramState();
+    setDataDirectories({dir_.path(), PONDEROO_DATA});
+    // The correct answer's slot is always 2 (the answer labelled 3): 5 x 13108 / 32768 = 2.
+    setRandomSource([] { return 13108; });
+  }
+  ~ProgramTest() override {
+    h.setTimerHook(nullptr);
+    resetProgramState();
+    setDataDirectories({});
+    setRandomSource({});
+  }
+
+  void write(const std::string& name, std::string_view text) {
+    std::ofstream(dir_.path() / name, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  // A question file of n questions: question i is "Question i?", its correct answer
+  // "Right i", the others "Wrong i a" to "Wrong i d".
+  void writeQuestions(int n) {
+    std::string text = std::to_string(n) + "\r\n";
+    for (int i = 1; i <= n; ++i) {
+      const std::string k = std::to_string(i);
+      text += "Question " + k + "?\r\nRight " + k + "\r\n";
+      for (char c : std::string("abcd")) text += "Wrong " + k + " " + c + "\r\n";
+    }
+    write("QUESTION.PDR", text);
+  }
+
+  // Script steps, counted from the next tick.
+  void play(const std::string& steps) {
+    std::string error;
+    const std::string timed =
+        "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + steps;
+    ASSERT_TRUE(h.script().parse(timed, &error)) << error;
+  }
+  // Runs the program with these arguments to its end; its exit code.
+  int run(std::vector<std::string> args = {}) {
+    args.insert(args.begin(), "ponderoo");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    try {
+      runPonderoo(static_cast<int>(argv.size()), argv.data());
+    } catch (const host::ProgramExit& exit) {
+      return exit.code;
+    }
+  }
+  // Calls look() on every tick of the run, to see what the screen shows meanwhile.
+  void watch(std::function<void()> look) { h.setTimerHook(std::move(look)); }
+
+  // Text drawn in the 8x8 font in `colour` with its first cell at (x, y): each cell read as
+  // the printable character whose glyph it shows, '?' for a cell that shows none.
+  std::string readText(int x, int y, std::size_t length, int colour) {
+    const std::uint8_t* font = host::romFont(8);
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+      const int cx = x + 8 * static_cast<int>(i);
+      char found = '?';
+      for (int c = 32; c < 127 && found == '?'; ++c) {
+        bool same = true;
+        for (int row = 0; row < 8 && same; ++row)
+          for (int col = 0; col < 8 && same; ++col) {
+            const bool set = (font[c * 8 + row] >> (7 - col)) & 1;
+            same = set == (h.vga().pixel(0, cx + col, y + row) == colour);
+          }
+        if (same) found = static_cast<char>(c);
+      }
+      text.push_back(found);
+    }
+    return text;
+  }
+
+  host::Host h{host::HostOptions::forTests()};
+  host::test_support::TemporaryDirectory dir_{"ponderoo-program"};
 };
 
 }  // namespace ponderoo::tests

@@ -1,7 +1,7 @@
 #include <map>
 #include <set>
 
-#include "quiz/picture_block.h"
+#include "tools/ponderoo_art/picture.h"
 #include "quiz/tests/fixture.h"
 #include "tools/ponderoo_art/pictures.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "quiz/picture_block.h"
+#include "tools/ponderoo_art/picture.h"
 
 namespace ponderoo {
 

@@ -1,9 +1,6 @@
-// The pictures of GRAPHICS.PDR are image blocks of BGI's EGA/VGA driver in the 640x480
-// 16-colour mode, as getimage makes them and putimage takes them: the width - 1 and the
-// height - 1 as two 16-bit little-endian words, then every row from the top, each row as the
-// four bit planes' bytes one after the other (plane 0 first, (width + 7) / 8 bytes each, the
-// leftmost pixel in bit 7, the bits past the width 0). A pixel's colour is the sum of its
-// plane bits, plane k giving 2^k.
+// A picture as the generator draws it, and its image block: the BGI's block of the 640x480
+// 16-colour mode (host/bgi/image_block.h holds the layout), the form of every picture in
+// GRAPHICS.PDR.
 #pragma once
 
 #include <cstddef>

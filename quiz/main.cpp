@@ -1,0 +1,15 @@
+#include "host/core/host.h"
+#include "quiz/startup.h"
+
+int main(int argc, char** argv) {
+  int code = 0;
+  try {
+    host::Host host(host::HostOptions::fromEnvironment("ponderoo"));
+    ponderoo::runPonderoo(argc, argv);
+  } catch (const host::ProgramExit& exit) {
+    code = exit.code;
+  }
+  // After the host is gone, so the window has closed and the text lands at the prompt.
+  ponderoo::printExitText();
+  return code;
+}
