@@ -42,21 +42,6 @@ class ScreensTest : public host::basic::BasicTest {
   }
   const std::vector<std::vector<std::string>>& answered() const { return answered_; }
 
-  // The tones heard since the start, as (hz, offset from the first, length), in microseconds.
-  struct Heard {
-    std::uint32_t hz;
-    std::uint64_t offset, length;
-    bool operator==(const Heard&) const = default;
-  };
-  std::vector<Heard> heard() {
-    host_.waitForQueuedTones();
-    std::vector<Heard> out;
-    const std::vector<host::RecordingSink::Tone> all = tones();
-    for (const host::RecordingSink::Tone& t : all)
-      out.push_back({t.hz, t.startMicros - all[0].startMicros, t.lengthMicros});
-    return out;
-  }
-
  private:
   std::vector<Stroke> strokes_;
   std::size_t next_ = 0;
