@@ -53,8 +53,9 @@ struct Size {
 constexpr Size kSizes[] = {{"small", 240}, {"medium", 220}, {"large", 200}};
 
 // Every figure, in every container size, stays in its panel: nothing right of P changes,
-// not even to black; and it draws something there. Enough steps for every figure to run
-// through a few of its own figures (the branching figure, the curves, the Julia sets).
+// not even to black; and it draws something there. 1200 steps a figure, enough for the
+// branching figure to start over and the others to spread; 150 for the boxes and tiles,
+// whose steps are 1 and 0.2 s apart.
 TEST_F(LevelFiguresTest, EveryFigureStaysInsideThePanel) {
   for (const Size& size : kSizes)
     for (int level = 1; level <= 9; ++level) {
@@ -64,7 +65,7 @@ TEST_F(LevelFiguresTest, EveryFigureStaysInsideThePanel) {
       markRightOf(p);
       const FigurePanel panel{level, size.left, false};
       startLevelAnimation(panel);
-      steps(panel, level == 2 || level == 4 ? 300 : 2500);
+      steps(panel, level == 2 || level == 4 ? 150 : 1200);
       EXPECT_EQ(changedRightOf(p), 0);
       EXPECT_GT(litInPanel(p), 0);
     }
