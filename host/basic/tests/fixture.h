@@ -86,6 +86,21 @@ class BasicTest : public ::testing::Test {
 
   // ---- Speaker.
   std::vector<RecordingSink::Tone> tones() { return host_.soundRecorder()->tones(); }
+  // The tones heard once the queue has played out, as (hz, start, length) in microseconds,
+  // the starts relative to the first.
+  struct Heard {
+    std::uint32_t hz;
+    std::uint64_t offset, length;
+    bool operator==(const Heard&) const = default;
+  };
+  std::vector<Heard> heard() {
+    host_.waitForQueuedTones();
+    std::vector<Heard> out;
+    const std::vector<RecordingSink::Tone> all = tones();
+    for (const RecordingSink::Tone& t : all)
+      out.push_back({t.hz, t.startMicros - all[0].startMicros, t.lengthMicros});
+    return out;
+  }
 
   // ---- Files in C:.
   std::string path(const std::string& name) const { return directory_.string() + "/" + name; }

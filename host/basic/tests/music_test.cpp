@@ -5,25 +5,9 @@
 namespace host::basic {
 namespace {
 
-using Tone = RecordingSink::Tone;
-
 class MusicTest : public BasicTest {
  protected:
   Music& music() { return rt().music(); }
-  // The tones heard from `from` on, as (hz, length) with starts relative to the first.
-  struct Heard {
-    std::uint32_t hz;
-    std::uint64_t offset, length;
-    bool operator==(const Heard&) const = default;
-  };
-  std::vector<Heard> heard() {
-    host_.waitForQueuedTones();
-    std::vector<Heard> out;
-    const std::vector<Tone> all = tones();
-    for (const Tone& t : all)
-      out.push_back({t.hz, t.startMicros - all[0].startMicros, t.lengthMicros});
-    return out;
-  }
 };
 
 TEST_F(MusicTest, PlayStringsOfTheEffects) {
