@@ -157,7 +157,7 @@ int editPreferences() {
   d.setGraphicsMode();
   emptyKeyboard();
   // The unused 17..20 of the working copy keep what they held: S saves them as they are.
-  copyPreferences(gPreferences.inForce, gPreferences.working, 1, 16);
+  copyPreferences(gPreferences.inForce, gPreferences.working, 1, kPrefShowNext);
   printPage(d);
   Cursor cursor;
   for (;;) {
@@ -167,7 +167,7 @@ int editPreferences() {
       Cursor to = cursor;
       if (code == kKeyEsc) return kKeyEsc;
       if (code == kKeyEnter || code == kCtrlC) {
-        copyPreferences(gPreferences.working, gPreferences.inForce, 1, 16);
+        copyPreferences(gPreferences.working, gPreferences.inForce, 1, kPrefShowNext);
         computeSizeOdds();
         return kKeyEnter;
       }
