@@ -334,5 +334,24 @@ TEST_F(FlowTest, EnterInTheHallOfFameStartsAGame) {
   EXPECT_TRUE(gFlow.playing);
 }
 
+// S during a game shows the panel; from then on every piece dealt counts on it. The toggle
+// stays in force and is not written to the file.
+TEST_F(FlowTest, StatisticsShownDuringAGameCountEveryPiece) {
+  writePreferences([] {
+    gPreferences.saved[kPrefInitialBlocks] = 0;
+    gPreferences.saved[kPrefStatistics] = 0;
+  });
+  const std::string before = readFile();
+  std::string total;
+  screens().onHelp = [&](int) { total = textAt(24, 18, 4); };
+  play(
+      "key Enter\nwait 3\nkey S\nwait 2\nkey Space\nwait 2\nkey Esc\nwait 2\nkey ?\n"
+      "wait 2\nkey Esc\nwait 2\nkey Alt+X\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(total, "   2");  // the dropped piece and the one after it
+  EXPECT_EQ(pref(kPrefStatistics), 1);
+  EXPECT_EQ(readFile(), before);
+}
+
 }  // namespace
 }  // namespace tumbleon::tests
