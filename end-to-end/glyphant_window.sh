@@ -10,25 +10,8 @@
 set -euo pipefail
 bin=$(realpath "$1")
 
-for tool in Xvfb xwd xwdtopnm pngtopnm pamchannel; do
-  if ! command -v "$tool" >/dev/null; then
-    # CI installs them (scripts/deps.sh); there a missing tool is a failure.
-    [ -z "${CI:-}" ] || { echo "FAIL: $tool is missing" >&2; exit 1; }
-    echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-pid="" xpid=""
-cleanup() {
-  # Only what this script started, by its ids: glyphant when a check failed while it ran,
-  # and the X server.
-  for p in $pid $xpid; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 1; }
+. "$(dirname "$0")/xvfb.sh"
+require_tools Xvfb xwd xwdtopnm pngtopnm pamchannel
 
 # Waits (at most two minutes, for a loaded machine) until the program has written a file.
 wait_for_file() {
@@ -84,17 +67,7 @@ dump asked.png
 key N
 EOF
 
-# A private X server; it picks a free display itself and writes its number, so runs side by
-# side never race for one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xpid=$!
-for _ in $(seq 1 600); do
-  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-  kill -0 "$xpid" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-grep -q '^[0-9][0-9]*$' "$work/display" || { echo "FAIL: Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 
 cd "$work"
 # In the sanitizer build: what the display libraries (D-Bus, the GL driver they load and
