@@ -353,5 +353,16 @@ TEST_F(FlowTest, StatisticsShownDuringAGameCountEveryPiece) {
   EXPECT_EQ(readFile(), before);
 }
 
+// A run-time error that nothing else catches ends the program through its trap: the text
+// in 80-column text mode and for the prompt, and code 1 (it is a failure).
+TEST_F(FlowTest, AnUnexpectedRunTimeErrorEndsTheProgramWithItsText) {
+  screens().onHelp = [](int) { host::basic::raise(host::basic::ErrorCode::kIllegalFunctionCall); };
+  play("key ?\nwait 5\n");
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(exitMessage(), "Unexpected error occurs.\n");
+  EXPECT_FALSE(host::basic::runtime().display().graphicsMode());
+  EXPECT_EQ(textCells(1, 1, 24), "Unexpected error occurs.");
+}
+
 }  // namespace
 }  // namespace tumbleon::tests
