@@ -49,4 +49,10 @@ printf 'wait 10\nkey Enter\n' >script
 code=0
 run || code=$?
 [ "$code" -eq 124 ] || fail "a used-up script ended with $code, not 124"
+# No screen to open (a window without a display): the refusal at the prompt, code 1.
+code=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PCHOST_SCRIPT PCHOST_SCREEN=window \
+  PCHOST_SOUND=off "$bin" </dev/null >out 2>/dev/null || code=$?
+[ "$code" -eq 1 ] || fail "without a screen tumbleon ended with $code, not 1"
+[ "$(cat out)" = "Tumbleon requires VGA." ] || fail "without a screen it printed: $(cat out)"
 echo "ok: tumbleon played headless to Game Over, the hall of fame, a pause and Alt-X"
