@@ -2,6 +2,7 @@
 // clock, the recording screens as the probe. The seed of every game is the time of day,
 // which the virtual clock makes the same on every run.
 #include <algorithm>
+#include <cerrno>
 
 #include "falling-blocks/tests/fixture.h"
 #include "falling-blocks/tiles.h"
@@ -362,6 +363,26 @@ TEST_F(FlowTest, AnUnexpectedRunTimeErrorEndsTheProgramWithItsText) {
   EXPECT_EQ(exitMessage(), "Unexpected error occurs.\n");
   EXPECT_FALSE(host::basic::runtime().display().graphicsMode());
   EXPECT_EQ(textCells(1, 1, 24), "Unexpected error occurs.");
+}
+
+// The disk is full when the hall of fame is saved: one beep, the old file stays whole, and
+// the game goes on to its game over and the menu.
+TEST_F(FlowTest, AHallOfFameThatCannotBeSavedBeepsAndTheGameGoesOn) {
+  writePreferences([] {
+    gPreferences.saved[kPrefInitialBlocks] = 0;
+    for (int p = 1; p <= kPlaces; ++p) gHallOfFame.places[p].score = 1;
+  });
+  const std::string before = readFile();
+  faults().inject({host::FaultOp::Write, "", ENOSPC, -1, 100});
+  std::string over;
+  screens().onHelp = [&](int) { over = textAt(26, 67, 9); };
+  play("key Enter\nwait 5\n" + kDropAll + "wait 30\nkey ?\nwait 3\nkey Esc\nwait 3\nkey Esc\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(over, "Game Over");
+  EXPECT_EQ(readFile(), before);
+  const auto tones = h.soundRecorder()->tones();
+  EXPECT_EQ(std::count_if(tones.begin(), tones.end(), [](const auto& t) { return t.hz == 800; }),
+            1);
 }
 
 }  // namespace
