@@ -8,10 +8,9 @@
 // goes on. Waits for keys without spinning (the run time's poll waits).
 #pragma once
 
-namespace tumbleon {
+#include "falling-blocks/key_codes.h"
 
-inline constexpr int kKeyEsc = 27;
-inline constexpr int kKeyEnter = 13;
+namespace tumbleon {
 
 // Shows the screen and runs its keys. Returns kKeyEsc when Esc ended it (nothing applied) or
 // kKeyEnter when Enter or Ctrl-C did (preferences 1..16 in force are the working copy and the

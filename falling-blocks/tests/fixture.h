@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -19,14 +20,19 @@
 #include <vector>
 
 #include "falling-blocks/board.h"
+#include "falling-blocks/flow.h"
 #include "falling-blocks/hooks.h"
 #include "falling-blocks/pace.h"
 #include "falling-blocks/pieces.h"
 #include "falling-blocks/preferences.h"
 #include "falling-blocks/scoring.h"
+#include "falling-blocks/flow_screens.h"
 #include "falling-blocks/state.h"
+#include "host/core/host.h"
+#include "host/core/script.h"
 #include "host/dos/dos.h"
 #include "host/dos/testing/fault_calls.h"
+#include "host/testing/screen_text.h"
 #include "host/testing/temporary_directory.h"
 
 namespace tumbleon::tests {
@@ -223,6 +229,130 @@ class FileTest : public ModelTest {
   host::DriveMap drives_;
   host::FaultCalls faults_;  // before the DOS view, which uses it
   std::unique_ptr<host::Dos> dos_;
+};
+
+// Screens that record what the flow opened, as lines ("help 1", "hall of fame", "name 3",
+// "effect 1", "preferences"), and sample the falling piece on every step of the panel (each
+// empty poll of the fall loop): the probe by which tests see the game from inside.
+class RecordingScreens final : public Screens {
+ public:
+  struct Sample {
+    std::uint64_t tick;
+    int piece;  // pieces dealt so far: which piece this is
+    int row;    // the committed row of its first square
+    int column;
+    bool paused;
+  };
+
+  void showHelp(int page) override {
+    log("help " + std::to_string(page));
+    if (onHelp) onHelp(page);
+  }
+  int preferencesScreen() override {
+    log("preferences");
+    return preferencesKey;
+  }
+  void hallOfFameScreen() override {
+    log("hall of fame");
+    hallOfFameTick = host::Host::current().clock().ticksSinceOrigin();
+    Screens::hallOfFameScreen();
+  }
+  void enterName(int place) override {
+    log("name " + std::to_string(place));
+    gHallOfFame.places[static_cast<std::size_t>(place)].name.assign(name);
+  }
+  void playEffect(int effect) override { log("effect " + std::to_string(effect)); }
+  void stepLevelAnimation() override {
+    const Sample s{host::Host::current().clock().ticksSinceOrigin(), gGame.statistics[0],
+                   gPiece.OY[1], gPiece.OX[1], gFlow.paused};
+    if (samples.empty() || samples.back().piece != s.piece || samples.back().row != s.row ||
+        samples.back().column != s.column || samples.back().paused != s.paused)
+      samples.push_back(s);
+  }
+
+  std::vector<std::string> calls;
+  std::vector<Sample> samples;  // the changes only
+  std::function<void(int page)> onHelp;
+  int preferencesKey = 27;
+  std::uint64_t hallOfFameTick = 0;
+  std::string name = "ANNA";
+
+ private:
+  void log(std::string line) { calls.push_back(std::move(line)); }
+};
+
+// The whole program in-process: a headless host on the virtual clock, a DOS view over a
+// temporary directory of the test's own (drive C:) with the fault layer under it, scripted
+// keys, and the recording screens.
+class FlowTest : public ::testing::Test {
+ protected:
+  FlowTest() {
+    EXPECT_TRUE(drives_.set('C', directory_.string()));
+    dos_ = std::make_unique<host::Dos>(drives_, directory_.string(), faults_);
+    gFlow = Flow{};
+    gGame = Game{};
+    gQueue = PieceQueue{};
+    gPiece = FallingPiece{};
+  }
+
+  // Script steps count from the clock's origin; these begin on the next tick.
+  void play(const std::string& steps) {
+    std::string error;
+    const std::string timed =
+        "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + steps;
+    ASSERT_TRUE(h.script().parse(timed, &error)) << error;
+  }
+  // Runs the program to its end; its exit code.
+  int run() {
+    try {
+      runTumbleon(screens_);
+    } catch (const host::ProgramExit& exit) {
+      return exit.code;
+    }
+  }
+
+  // TUMBLEON.PRF with the defaults, changed by `change` (the saved preferences and the hall
+  // of fame) first.
+  void writePreferences(const std::function<void()>& change) {
+    readDefaultPreferences();
+    useDefaultPreferences();
+    change();
+    std::ofstream(path(), std::ios::binary) << preferenceText();
+  }
+  std::filesystem::path path(const std::string& name = kPreferenceFile) const {
+    return directory_.path() / name;
+  }
+  std::string readFile(const std::string& name = kPreferenceFile) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Mode 12 text of one colour at a 1-based row and column.
+  std::string textAt(int row, int column, int count, int colour = 15) {
+    return host::test_support::readText(h.vga(), (column - 1) * 8, (row - 1) * 16, count, colour);
+  }
+  // Text mode cells at a 1-based row and column.
+  std::string textCells(int row, int column, int count) {
+    std::string out;
+    for (int c = column; c < column + count; ++c)
+      out += static_cast<char>(h.vga().textCell(row - 1, c - 1) & 0xFF);
+    return out;
+  }
+
+  RecordingScreens& screens() { return screens_; }
+  host::FaultCalls& faults() { return faults_; }
+
+  // Declared in this order so the host goes before the DOS view and the directory.
+  host::test_support::TemporaryDirectory directory_{"falling-blocks-flow"};
+  host::DriveMap drives_;
+  host::FaultCalls faults_;
+  std::unique_ptr<host::Dos> dos_;
+  host::Host h{host::HostOptions::forTests()};
+
+ private:
+  RecordingScreens screens_;
 };
 
 }  // namespace tumbleon::tests
