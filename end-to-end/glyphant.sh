@@ -4,33 +4,8 @@
 set -u
 bin=$1
 case_name=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# No display of any kind, and the host's own settings out of the way.
-nodisplay() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PCHOST_SCREEN -u PCHOST_SCRIPT \
-    -u PCHOST_DOS_VERSION PCHOST_SOUND=off "$@"
-}
-
-# expect <exit code> <expected stdout file> <command...>
-expect() {
-  want_code=$1
-  want_out=$2
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  code=$?
-  if [ "$code" -ne "$want_code" ]; then
-    echo "exit code $code, expected $want_code"
-    cat "$work/err"
-    exit 1
-  fi
-  if ! cmp -s "$work/out" "$want_out"; then
-    echo "standard output differs:"
-    diff "$want_out" "$work/out"
-    exit 1
-  fi
-}
+# shellcheck source=run_checks.sh
+. "$(dirname "$0")/run_checks.sh"
 
 notice='(C) Copyright 1995 Dara Quint.  All rights reserved.'
 
@@ -96,8 +71,7 @@ EOF
   unanswered-quit)
     # Cancel keeps the program running; the script then runs out while it waits for input.
     printf 'wait 10\ntype abc\nkey Enter\nwait 4\nkey Alt+X\nwait 4\nkey C\n' >"$work/script"
-    : >"$work/want"
-    expect 124 "$work/want" nodisplay PCHOST_SCRIPT="$work/script" PCHOST_SCRIPT_GRACE=18 "$bin"
+    expect_unanswered "$work/script" "$bin"
     ;;
   *)
     echo "unknown case $case_name"

@@ -10,56 +10,10 @@
 set -euo pipefail
 bin=$(realpath "$1")
 
-for tool in Xvfb xwd xwdtopnm pngtopnm pamchannel; do
-  if ! command -v "$tool" >/dev/null; then
-    # CI installs them (scripts/deps.sh); there a missing tool is a failure.
-    [ -z "${CI:-}" ] || { echo "FAIL: $tool is missing" >&2; exit 1; }
-    echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-pid="" xpid=""
-cleanup() {
-  # Only what this script started, by its ids: glyphant when a check failed while it ran,
-  # and the X server.
-  for p in $pid $xpid; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 1; }
-
-# Waits (at most two minutes, for a loaded machine) until the program has written a file.
-wait_for_file() {
-  for _ in $(seq 1 1200); do
-    [ -e "$work/$1" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "glyphant ended before it wrote $1"
-    sleep 0.1
-  done
-  fail "glyphant never wrote $1"
-}
-
-# The window's pixels as the X server holds them, as a PPM. xwd's own colour map is left
-# aside: SDL may choose a DirectColor visual, whose pixel values are the RGB it drew.
-capture() {
-  xwd -silent -name glyphant >"$work/$1.xwd" || fail "no window to capture ($1)"
-  # header size, version, format, depth, width, height, x offset, byte order, unit, bit
-  # order, pad, bits per pixel, bytes per line, visual, three masks, bits per RGB, map
-  # entries, colours: each a big-endian 32-bit word.
-  local h
-  read -r -d '' -a h < <(od -A n -t u4 --endian=big -N 80 -v "$work/$1.xwd") || true
-  local width=${h[4]} height=${h[5]}
-  [ "${h[2]}" = 2 ] && [ "${h[11]}" = 32 ] && [ "${h[12]}" = $((width * 4)) ] \
-    || fail "unexpected xwd layout: ${h[*]}"
-  # 32-bit pixels with the masks FF0000, FF00, FF: B G R x in memory when LSB first.
-  local channels="2 1 0"
-  [ "${h[7]}" = 1 ] && channels="1 2 3"
-  {
-    printf 'P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nENDHDR\n' "$width" "$height"
-    tail -c +$((h[0] + h[19] * 12 + 1)) "$work/$1.xwd" | head -c $((width * height * 4))
-  } | pamchannel -quiet -tupletype=RGB $channels | pamtopnm -quiet >"$work/$1.ppm"
-}
+# shellcheck source=window_test.sh
+. "$(dirname "$0")/window_test.sh"
+need_tools Xvfb xwd xwdtopnm pngtopnm pamchannel
+capture() { capture_window glyphant "$work/$1"; }
 
 cat >"$work/script" <<'EOF'
 # The new puzzle's text dialog comes up first; the puzzle then shows its code.
@@ -84,17 +38,7 @@ dump asked.png
 key N
 EOF
 
-# A private X server; it picks a free display itself and writes its number, so runs side by
-# side never race for one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xpid=$!
-for _ in $(seq 1 600); do
-  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-  kill -0 "$xpid" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-grep -q '^[0-9][0-9]*$' "$work/display" || { echo "FAIL: Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work"
 
 cd "$work"
 # In the sanitizer build: what the display libraries (D-Bus, the GL driver they load and
@@ -111,10 +55,7 @@ capture before
 wait_for_file again.png
 capture after
 
-code=0
-wait "$pid" || code=$?
-pid=""
-[ "$code" -eq 0 ] || fail "glyphant ended with $code"
+wait_program glyphant
 
 [ -s asked.png ] || fail "no frame of the quit question was dumped"
 cmp -s shown.png asked.png && fail "closing did not ask before the puzzle was lost"
