@@ -6,43 +6,13 @@
 # usage: idle.sh <glyphant binary> [seconds (30)] [headless|window (headless)]
 # "window" opens a real SDL window on $DISPLAY (without one: xvfb-run -a idle.sh ... window).
 set -euo pipefail
-bin=$(realpath "$1")
 seconds=${2:-30}
-screen=${3:-headless}
 work=$(mktemp -d)
-pid=""
-cleanup() {
-  # Only the glyphant this script started, by its id, when the measurement failed.
-  [ -z "$pid" ] || { kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; } || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 # The dialog goes after one second; the measurement runs from 3 s to 3 + seconds, and the
 # program quits 2 s after that (18.2 ticks a second).
 ticks=$(( ((seconds + 4) * 182 + 5) / 10 ))
 printf 'wait 18\nkey Esc\nwait %d\nkey Alt+X\n' "$ticks" >"$work/script"
-
-env -u PCHOST_SCRIPT_GRACE PCHOST_SCREEN="$screen" PCHOST_CLOCK=real PCHOST_SOUND=off \
-  PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" "$bin" >"$work/out" 2>"$work/err" &
-pid=$!
-
-# User plus system time of the process, in clock ticks (fields 14 and 15 of its stat line,
-# counted after the command name, which is in parentheses).
-cpu_ticks() { sed 's/.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 }'; }
-
-sleep 3
-t0=$(date +%s.%N)
-c0=$(cpu_ticks)
-sleep "$seconds"
-c1=$(cpu_ticks)
-t1=$(date +%s.%N)
-wait "$pid" || { code=$?; cat "$work/err" >&2; echo "glyphant ended with $code" >&2; pid=""; exit 1; }
-pid=""
-
-awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" \
-    -v screen="$screen" 'BEGIN {
-  cpu = (c1 - c0) / hz; wall = t1 - t0; share = 100 * cpu / wall
-  printf "%s, waiting for input: %.2f s of CPU in %.1f s: %.2f%% of a core (goal: under 1%%)\n",
-         screen, cpu, wall, share
-  exit share < 1 ? 0 : 1 }'
+bash "$(dirname "$0")/../../scripts/idle_cpu.sh" glyphant "$work/script" "$seconds" \
+  "${3:-headless}" "$1"
