@@ -6,6 +6,7 @@
 #include "host/core/data_files.h"
 #include "host/core/host.h"
 #include "host/dos/dos_console.h"
+#include "host/dos/dos_names.h"
 #include "word-tiles/board.h"
 #include "word-tiles/data_path.h"
 #include "word-tiles/dictionary.h"
@@ -45,15 +46,6 @@ constexpr std::uint8_t kScanAltX = 0x2D, kScanAltN = 0x31, kScanUp = 0x48, kScan
   if (leaveGraphics) enterTextMode();
   gExitText = text;
   exitWith(1);
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
 }
 
 std::optional<std::filesystem::path> findData(std::string_view name) {
@@ -214,14 +206,14 @@ void parseSwitches(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (argv[i] == nullptr) continue;
     const std::string_view arg = argv[i];
-    if (sameIgnoringCase(arg, "/VER") || arg == "/?") {
+    if (host::equalsIgnoringAsciiCase(arg, "/VER") || arg == "/?") {
       gExitText = kVersionText;
       if (arg == "/?") gExitText += kSwitchesText;
       exitWith(0);
     }
-    if (sameIgnoringCase(arg, "/NOMOUSE"))
+    if (host::equalsIgnoringAsciiCase(arg, "/NOMOUSE"))
       gMouseWanted = false;
-    else if (sameIgnoringCase(arg, "/V"))
+    else if (host::equalsIgnoringAsciiCase(arg, "/V"))
       gForceVga = true;
   }
 }

@@ -429,9 +429,7 @@ TEST_F(GameTest, KeyAfterAClickBringsTheCursorBack) {
 // The whole program: a game, a refused and a confirmed restart, the exit question refused
 // (also when asked by the window's close) and then confirmed.
 TEST_F(GameTest, NewGameAndExitAreConfirmed) {
-  std::string steps = "wait 4\n" + snake(25) +
-                      "wait 2\nkey Alt+N\nwait 4\nkey N\nwait 2\n"
-                      "dump refused.png\n";
+  std::string steps = "wait 4\n" + snake(25) + "wait 2\nkey Alt+N\nwait 4\nkey N\nwait 2\n";
   // The New button by mouse; yes.
   steps += "click left 320 403\nwait 4\nkey Y\nwait 2\n";
   steps += "close\nwait 4\nkey N\nwait 2\nkey Alt+X\nwait 4\nkey Esc\nwait 2\n";
