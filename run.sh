@@ -2,7 +2,7 @@
 # ./run.sh <program> [arguments...]: builds (installing what is missing) and starts a program.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
-programs=(glyphant klon trax1 ponderoo tumbleon)   # the programs that exist so far
+programs=(glyphant klon trax1 ponderoo tumbleon crossmere)   # the programs that exist so far
 if [ $# -lt 1 ]; then
   echo "usage: ./run.sh <program> [arguments...]" >&2
   echo "programs so far: ${programs[*]:-none yet}" >&2

@@ -5,7 +5,7 @@
 # No display of any kind, and the host's own settings out of the way.
 nodisplay() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PCHOST_SCREEN -u PCHOST_SCRIPT \
-    -u PCHOST_DOS_VERSION -u PCHOST_PONDEROO_KEY PCHOST_SOUND=off "$@"
+    -u PCHOST_SCRIPT_GRACE -u PCHOST_DOS_VERSION -u PCHOST_PONDEROO_KEY PCHOST_SOUND=off "$@"
 }
 
 # expect <exit code> <expected stdout file> <command...>
@@ -64,3 +64,13 @@ cleanup() {
 
 # fail <reason>: says why, with what the program wrote on standard error, and ends the script.
 fail() { echo "FAIL: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 1; }
+
+# expect_unanswered <script file> <command...>: run headless from the script, which leaves the
+# program waiting for input: it ends with 124 (the script used up) and prints nothing.
+expect_unanswered() {
+  script=$1
+  shift
+  : >"$work/want"
+  expect 124 "$work/want" nodisplay PCHOST_SCRIPT="$script" PCHOST_SCRIPT_GRACE=18 "$@"
+}
+

@@ -34,4 +34,12 @@ run "$work/prefix/bin/klon" || fail "installed klon ended with $?"
 grep -q '^KLON ' "$work/out" || fail "installed klon showed no usage screen"
 run "$work/prefix/bin/trax1" || fail "installed trax1 ended with $?"
 grep -q '^TRAX1 ' "$work/out" || fail "installed trax1 showed no usage screen"
+[ -x "$work/prefix/bin/crossmere" ] || fail "crossmere was not installed in bin/"
+for f in cmpd.dat cmpdd.dat cmpdd-LICENSE.txt; do
+  [ -f "$work/prefix/share/crossmere/$f" ] || fail "crossmere's $f was not installed"
+done
+# A tile placed, then Alt-X and Yes.
+printf 'wait 10\nkey Enter\nwait 2\nkey Alt+X\nwait 4\nkey Y\n' >"$work/crossmere-script"
+run env PCHOST_SCRIPT="$work/crossmere-script" "$work/prefix/bin/crossmere" \
+  || fail "installed crossmere ended with $? in a scripted run"
 echo "ok: installed programs run from another directory"

@@ -3,6 +3,7 @@
 # programs' bench scripts. The program runs on the real clock from an input script; the CPU
 # time it takes over a stretch of its wait (start-up left out) is set against the wall time.
 # usage: idle_cpu.sh <what waits> <binary> <seconds> <headless|window> <script format>
+#        [program arguments...]
 # The script format is printf's, with one %d: the ticks (18.2 a second) of seconds + 4 s. The
 # measurement runs from 3 s to 3 + seconds, so the script must keep the program waiting
 # through that stretch and then end it.
@@ -13,6 +14,7 @@ bin=$(realpath "$2")
 seconds=$3
 screen=$4
 format=$5
+shift 5
 work=$(mktemp -d)
 pid=""
 cleanup() {
@@ -27,7 +29,7 @@ ticks=$(( ((seconds + 4) * 182 + 5) / 10 ))
 printf "$format" "$ticks" >"$work/script"
 
 env -u PCHOST_SCRIPT_GRACE PCHOST_SCREEN="$screen" PCHOST_CLOCK=real PCHOST_SOUND=off \
-  PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" "$bin" >"$work/out" 2>"$work/err" &
+  PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" "$bin" "$@" >"$work/out" 2>"$work/err" &
 pid=$!
 
 # User plus system time of the process, in clock ticks (fields 14 and 15 of its stat line,
