@@ -28,7 +28,9 @@ sed -i '31,40s/.*/ 1 \r/' TUMBLEON.PRF
 {
   printf 'wait 10\ndump title.png\nkey Enter\nwait 10\ndump play.png\n'
   for _ in $(seq 1 80); do printf 'key Space\nwait 3\n'; done
-  printf 'wait 10\ndump over.png\nkey Esc\n'
+  # The drops left after the game's end type spaces into the name: out again, then a name.
+  for _ in $(seq 1 21); do printf 'key Backspace\n'; done
+  printf 'type ANNA\nkey Enter\nwait 10\ndump over.png\nkey Esc\n'
 } >script
 run || fail "the game ended with $?"
 for f in title play over; do [ -s "$f.png" ] || fail "no $f.png"; done
@@ -37,6 +39,7 @@ cmp -s play.png over.png && fail "the game screen did not change while the piece
 score=$(sed -n 31p TUMBLEON.PRF | tr -d ' \r')
 [ "$score" -gt 1 ] || fail "the game's score did not enter the first place ($score)"
 [ "$(sed -n 32p TUMBLEON.PRF)" = $' 1 \r' ] || fail "the old first place did not move down"
+[ "$(sed -n 21p TUMBLEON.PRF)" = $'ANNA\r' ] || fail "the name typed is not in the first place"
 
 # A pause, its abort (a game over), Alt-X: the end in text mode with code 0.
 printf 'wait 10\nkey Enter\nwait 20\nkey Esc\nwait 10\ndump paused.png\nkey Esc\nwait 5\n' >script

@@ -1,14 +1,17 @@
 #include "falling-blocks/flow.h"
 
+#include "falling-blocks/key_poll.h"
+
 #include "falling-blocks/board.h"
 #include "falling-blocks/pace.h"
 #include "falling-blocks/pieces.h"
+#include "falling-blocks/pictures.h"
 #include "falling-blocks/play_screen.h"
 #include "falling-blocks/preferences.h"
 #include "falling-blocks/scoring.h"
+#include "falling-blocks/sound.h"
 #include "falling-blocks/specials.h"
 #include "falling-blocks/state.h"
-#include "falling-blocks/tiles.h"
 #include "host/basic/runtime.h"
 #include "host/core/host.h"
 
@@ -29,18 +32,6 @@ std::string gExitMessage;
 Display& display() { return runtime().display(); }
 float now() { return runtime().timer(); }
 int pollKey() { return runtime().inkeyCode(); }
-
-void emptyKeyboard() {
-  while (pollKey() != 0) {
-  }
-}
-
-// The poll returns at once; the run time lets the host sleep between empty polls.
-int waitForKey() {
-  for (;;) {
-    if (const int code = pollKey(); code != 0) return code;
-  }
-}
 
 bool isEnter(int code) { return code == kKeyEnter || code == kKeyCtrlC; }
 
@@ -80,8 +71,8 @@ class CloseToQuit {
   CloseToQuit& operator=(const CloseToQuit&) = delete;
 };
 
-void toggleNoise() {
-  gFlow.noise = !gFlow.noise;
+void switchNoise() {
+  toggleNoise();
   showNoiseMark();
 }
 
@@ -92,17 +83,7 @@ bool toggleStatistics() {
   return shown != 0;
 }
 
-// Both help pages; the key that left the help (Esc on the first, any key on the second).
-int showHelpPages() {
-  screens().showHelp(1);
-  emptyKeyboard();
-  if (const int code = waitForKey(); code == kKeyEsc) return code;
-  screens().showHelp(2);
-  emptyKeyboard();
-  const int code = waitForKey();
-  display().setColour(kWhite);
-  return code;
-}
+int showHelpPages() { return screens().showHelpPages(); }
 
 // ---- Menu -------------------------------------------------------------------------------
 
@@ -148,7 +129,7 @@ bool menuKey(int code) {
       break;
     case 'n':
     case 'N':
-      toggleNoise();
+      switchNoise();
       showStatusLine();
       break;
     case 's':
@@ -225,7 +206,7 @@ After playKey(int code) {
         eraseSquare(gPiece.OX[static_cast<std::size_t>(i)], gPiece.OY[static_cast<std::size_t>(i)]);
       return After::kEndRow;
     case 'N':
-    case 'n': toggleNoise(); break;
+    case 'n': switchNoise(); break;
     case 'k':
     case 'K':
     case '5':
@@ -270,7 +251,7 @@ After pausedKey(int code) {
       return After::kAbort;
     case 'N':
     case 'n':
-      toggleNoise();
+      switchNoise();
       showStatusLine();
       return After::kSkipClock;
     case 'S':
@@ -390,7 +371,7 @@ bool pieceCycle() {
 float BasicHooks::random() { return runtime().rnd(); }
 
 void BasicHooks::putTile(int x, int y, int tile) {
-  display().putImage(x, y, tileImage(tile), Display::PutMode::kReplace);
+  drawTile(tile, x, y);
 }
 
 void BasicHooks::fillBox(int x1, int y1, int x2, int y2, int colour) {
@@ -398,7 +379,7 @@ void BasicHooks::fillBox(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void BasicHooks::playSound(int effect) {
-  if (gFlow.noise) screens().playEffect(effect);
+  if (noiseOn()) screens().playEffect(effect);
 }
 
 void BasicHooks::waitTicks(int sixtieths) {
@@ -413,7 +394,7 @@ const std::string& exitMessage() { return gExitMessage; }
 
 void startUp() {
   screens().showWelcomeHeader();
-  runtime().music().play("MB");
+  startBackgroundMusic();
   readPieceTable();
   readSizeScores();
   readDefaultPreferences();

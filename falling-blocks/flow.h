@@ -23,7 +23,6 @@ struct Flow {
   bool playing = false;     // from a game's set-up to its end
   bool paused = false;
   bool dropping = false;
-  bool noise = false;  // sound effects on; not stored
   // The falling piece entered the container: its committed cells are its own. A piece that
   // does not fit at its entry leaves them as the last piece's.
   bool pieceCommitted = false;
@@ -31,8 +30,8 @@ struct Flow {
 extern Flow gFlow;
 
 // The model's hooks on host/basic: the run time's RND, PUT of the tile images, filled boxes,
-// the sound effects of the current Screens when noise is on, waits on TIMER, the level
-// figure and BEEP.
+// the sound effects of the current Screens when noise (sound.h) is on, waits on TIMER, the
+// level figure and BEEP.
 class BasicHooks final : public GameHooks {
  public:
   float random() override;

@@ -1,7 +1,10 @@
 #include "falling-blocks/flow_screens.h"
 
+#include "falling-blocks/key_codes.h"
+#include "falling-blocks/key_poll.h"
 #include "falling-blocks/play_screen.h"
 #include "falling-blocks/preferences.h"
+#include "falling-blocks/screens.h"
 #include "falling-blocks/state.h"
 #include "host/basic/runtime.h"
 
@@ -20,6 +23,17 @@ void Screens::showWelcomeHeader() {
 void Screens::showHelp(int page) {
   if (page == 2) host::basic::runtime().display().clear();
   showWelcomeHeader();
+}
+
+int Screens::showHelpPages() {
+  showHelp(1);
+  emptyKeyboard();
+  if (const int code = waitForKey(); code == kKeyEsc) return code;
+  showHelp(2);
+  emptyKeyboard();
+  const int code = waitForKey();
+  host::basic::runtime().display().setColour(15);
+  return code;
 }
 
 void Screens::hallOfFameScreen() {

@@ -17,7 +17,11 @@ class Screens {
   virtual void showWelcomeHeader();
   // Before the first game, on the cleared screen of drawPlayScreen.
   virtual void showTitle() {}
-  // Help page 1 or 2 drawn; the flow then waits for the key that leaves it.
+  // Both help pages, each until a key (the keyboard emptied before each wait): Esc on the
+  // first leaves, any other key opens the second. The key that closed the help; colour 15.
+  // By default page 1 and 2 are drawn by showHelp.
+  [[nodiscard]] virtual int showHelpPages();
+  // Help page 1 or 2 drawn, for the default showHelpPages.
   virtual void showHelp(int page);
   // The preferences screen; the key that ended it: 27 (Esc, nothing to do) or 13 (Enter, a
   // new game starts).

@@ -90,13 +90,4 @@ int enterHallOfFame(int score) {
   return place;
 }
 
-void printScore(int score) {
-  Display& d = host::basic::runtime().display();
-  const bool narrow = score < 100;
-  d.locate(25, narrow ? 67 : 68);
-  d.printUsing("#####", score);
-  // The field of a score from 100 on ends at column 72, one further right.
-  if (narrow) d.print(" ");
-}
-
 }  // namespace tumbleon

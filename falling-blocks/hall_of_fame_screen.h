@@ -1,5 +1,5 @@
 // The hall of fame on the 40-column text screen, the entry of a new best score with its name
-// editor, and the score field of the play screen. All run on the current host's BASIC-style
+// editor. All run on the current host's BASIC-style
 // run time (host::basic::runtime()); the entry needs the current GameHooks for its sound and
 // for the beep of a failed save.
 #pragma once
@@ -27,11 +27,5 @@ int enterHallOfFame(int score);
 // an empty name: "_" marks the column where the next character goes; each key goes through
 // editName. Ends with the mark blanked; the name typed.
 [[nodiscard]] PlayerName editPlayerName(int row);
-
-// The score field on row 25 of the play screen, "#####" right-aligned: at column 67 while
-// the score is below 100, at column 68 from 100 on. A score that falls below 100 again has
-// its field one column further left, so column 72 is blanked then; otherwise the last digit
-// of the wider field would stay behind it.
-void printScore(int score);
 
 }  // namespace tumbleon

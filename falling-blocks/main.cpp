@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "falling-blocks/flow.h"
-#include "falling-blocks/flow_screens.h"
+#include "falling-blocks/program_screens.h"
 #include "host/core/host.h"
 #include "host/dos/dos.h"
 
@@ -12,7 +12,7 @@ int main() {
     // The DOS view first: the preference file is read through it.
     const std::unique_ptr<host::Dos> dos = host::Dos::fromEnvironment();
     host::Host host(host::HostOptions::fromEnvironment("tumbleon"));
-    tumbleon::Screens screens;
+    tumbleon::ProgramScreens screens;
     tumbleon::runTumbleon(screens);
   } catch (const host::ProgramExit& exit) {
     code = exit.code;

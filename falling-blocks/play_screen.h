@@ -1,7 +1,7 @@
 // The game screen around the board, on the run time's mode 12 (rows and columns of the 80 by
 // 30 text grid, 1-based): the product name, the noise mark, the container's frames, the
 // preview and score boxes, the statistics panel, the status line. What is shown follows the
-// flow's state (flow.h) and the preferences in force.
+// flow's state (flow.h) and the preferences in force; the drawing is screens.h's.
 #pragma once
 
 namespace tumbleon {
@@ -15,7 +15,7 @@ void drawPlayScreen();
 void showStatusLine();
 // The note at row 1, column 80 once a game has been played with noise on, else a blank.
 void showNoiseMark();
-// The score, five places, on row 25 of the score box.
+// The score on row 25 of the score box (printScore, screens.h).
 void showScore();
 // The left panel with its counters and the piece catalogue.
 void showStatistics();
@@ -23,8 +23,6 @@ void showStatistics();
 void showStatTotals(int i);
 void showStatCount(int i);
 void drawPieceCatalogue();
-// "TUMBLEON" at the cursor, one colour a letter; the colour is 15 afterwards.
-void printProductName();
 // The left panel (0, 0)-(left - 4, 480) to colour 0.
 void clearLeftPanel();
 

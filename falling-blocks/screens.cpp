@@ -195,6 +195,15 @@ void showStatusLine(const StatusLineState& state) {
 
 void showNoiseMark(bool gamePlayed) { printAt(1, 80, gamePlayed && noiseOn() ? "\x0e" : " "); }
 
+void printScore(int score) {
+  Display& d = display();
+  const bool narrow = score < 100;
+  d.locate(25, narrow ? 67 : 68);
+  d.printUsing("#####", score);
+  // The field of a score from 100 on ends at column 72, one further right.
+  if (narrow) d.print(" ");
+}
+
 void drawPlayFrame(const PlayFrame& f) {
   display().locate(1, 37);
   printProductName();

@@ -44,6 +44,11 @@ void showStatusLine(const StatusLineState& state);
 // The note (character 14) at row 1, column 80 when a game has been played and noise is
 // on, a blank otherwise.
 void showNoiseMark(bool gamePlayed);
+// The score field on row 25 of the play screen, "#####" right-aligned: at column 67 while
+// the score is below 100, at column 68 from 100 on. A score that falls below 100 again has
+// its field one column further left, so column 72 is blanked then; otherwise the last digit
+// of the wider field would stay behind it.
+void printScore(int score);
 
 // ---- The play screen around the board.
 struct PlayFrame {

@@ -27,6 +27,8 @@
 #include "falling-blocks/preferences.h"
 #include "falling-blocks/scoring.h"
 #include "falling-blocks/flow_screens.h"
+#include "falling-blocks/pictures.h"
+#include "falling-blocks/sound.h"
 #include "falling-blocks/state.h"
 #include "host/core/host.h"
 #include "host/core/script.h"
@@ -36,6 +38,19 @@
 #include "host/testing/temporary_directory.h"
 
 namespace tumbleon::tests {
+
+// The colour of pixel (u, v) of a tile, read back out of its stored image (pictures.h).
+inline int tilePixel(int tile, int u, int v) {
+  const auto image = tileImage(tile);
+  int colour = 0;
+  for (int plane = 0; plane < 4; ++plane) {
+    const int at = (v * 4 + plane) * 3 + u / 8;  // the byte of the plane row
+    const auto word = static_cast<std::uint16_t>(image[static_cast<std::size_t>(2 + at / 2)]);
+    const int byte = at % 2 == 0 ? word & 0xff : word >> 8;
+    if ((byte & 0x80 >> (u % 8)) != 0) colour |= 1 << plane;
+  }
+  return colour;
+}
 
 // Records the hooks' calls as lines: a tile or a box that is one square of the container as
 // "draw X,Y tile T" and "erase X,Y"; a band over the container's width as "row Y colour C";
@@ -290,6 +305,7 @@ class FlowTest : public ::testing::Test {
     EXPECT_TRUE(drives_.set('C', directory_.string()));
     dos_ = std::make_unique<host::Dos>(drives_, directory_.string(), faults_);
     gFlow = Flow{};
+    setNoise(false);  // the flag outlives a host as it outlives a game
     gGame = Game{};
     gQueue = PieceQueue{};
     gPiece = FallingPiece{};
@@ -302,10 +318,11 @@ class FlowTest : public ::testing::Test {
         "wait " + std::to_string(h.clock().ticksSinceOrigin() + 1) + "\n" + steps;
     ASSERT_TRUE(h.script().parse(timed, &error)) << error;
   }
-  // Runs the program to its end; its exit code.
-  int run() {
+  // Runs the program to its end with the recording screens, or with these; its exit code.
+  int run() { return run(screens_); }
+  int run(Screens& screenSet) {
     try {
-      runTumbleon(screens_);
+      runTumbleon(screenSet);
     } catch (const host::ProgramExit& exit) {
       return exit.code;
     }

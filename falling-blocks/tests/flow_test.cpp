@@ -5,7 +5,6 @@
 #include <cerrno>
 
 #include "falling-blocks/tests/fixture.h"
-#include "falling-blocks/tiles.h"
 #include "host/basic/runtime.h"
 
 namespace tumbleon::tests {

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "falling-blocks/hall_of_fame_screen.h"
+#include "falling-blocks/screens.h"
 #include "falling-blocks/tests/prefs_screen_fixture.h"
 
 namespace tumbleon::tests {

@@ -2,7 +2,7 @@
 // the status lines, read back off the screen.
 #include "falling-blocks/play_screen.h"
 #include "falling-blocks/tests/fixture.h"
-#include "falling-blocks/tiles.h"
+#include "falling-blocks/screens.h"
 #include "host/basic/runtime.h"
 
 namespace tumbleon::tests {
@@ -29,6 +29,7 @@ class PlayScreenTest : public FlowTest {
 // above the anti-diagonal u + v = 18; dark t + 1 elsewhere.
 TEST(Tiles, BevelledSquaresFollowTheirRule) {
   for (int t = 0; t <= 6; ++t) {
+    SCOPED_TRACE(t);
     EXPECT_EQ(tilePixel(t, 0, 0), t + 9);    // 0 + 0 <= 18
     EXPECT_EQ(tilePixel(t, 19, 0), t + 1);   // 19 > 18
     EXPECT_EQ(tilePixel(t, 18, 0), t + 9);   // 18: the edge of the light half
@@ -39,7 +40,7 @@ TEST(Tiles, BevelledSquaresFollowTheirRule) {
 }
 
 TEST(Tiles, AreImagesOfTwentyByTwentyInTheStoredLayout) {
-  for (int t = 0; t < kTiles; ++t) {
+  for (int t = 0; t < kTileCount; ++t) {
     const auto image = tileImage(t);
     ASSERT_EQ(image.size(), host::basic::Display::imageWords(20, 20));  // 2 + 20·4·3/2 = 122
     EXPECT_EQ(image[0], 20);
@@ -52,7 +53,7 @@ TEST(Tiles, AreImagesOfTwentyByTwentyInTheStoredLayout) {
 // Every tile put on the screen shows exactly its pixels, replacing what was under it.
 TEST_F(PlayScreenTest, ATilePutOnTheScreenShowsItsPixels) {
   host::basic::Display& d = host::basic::runtime().display();
-  for (int t = 0; t < kTiles; ++t) {
+  for (int t = 0; t < kTileCount; ++t) {
     d.fillBox(100, 100, 140, 140, 13);
     hooks().putTile(110, 110, t);
     for (int v = 0; v < 20; ++v)
@@ -124,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(Places, Scores,
                          CaseName{});
 
 TEST_F(PlayScreenTest, TheNoiseMarkShowsOnlyOnceAGameWasPlayed) {
-  gFlow.noise = true;
+  setNoise(true);
   showNoiseMark();
   EXPECT_EQ(textAt(1, 80, 1), " ");
   gFlow.gamePlayed = true;
   showNoiseMark();
   EXPECT_NE(textAt(1, 80, 1), " ");  // the note, character 14
-  gFlow.noise = false;
+  setNoise(false);
   showNoiseMark();
   EXPECT_EQ(textAt(1, 80, 1), " ");
 }
