@@ -2,7 +2,8 @@
 // under a DOS view with injectable faults, archives written there and loaded back, and the
 // byte patches that damage an archive made by the packer. For the program: the headless host,
 // the program's data files looked for in a directory of the test's own first (then in the
-// build's), runs of the program from an input script, and text read back off the screen.
+// build's), a DOS view on that directory with injectable faults and a printer in memory,
+// runs of the program from an input script, and text read back off the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "host/dos/dos.h"
 #include "host/fonts/fonts.h"
 #include "host/dos/testing/fault_calls.h"
+#include "host/printer/testing/memory_printer.h"
 #include "host/testing/temporary_directory.h"
 #include "quiz/graphics_archive.h"
 #include "quiz/main_screen.h"
@@ -186,8 +188,25 @@ class ProgramTest : public ::testing::Test {
     return text;
   }
 
+  // Text centred between x1 and x2 at y, as drawCentredText puts it.
+  std::string readCentred(int x1, int x2, int y, std::string_view expected, int colour) {
+    return readText(x1 + (x2 - x1 - 8 * static_cast<int>(expected.size())) / 2, y,
+                    expected.size(), colour);
+  }
+
   host::Host h{host::HostOptions::forTests()};
   host::test_support::TemporaryDirectory dir_{"ponderoo-program"};
+  host::FaultCalls faults_;
+  std::unique_ptr<host::Dos> dos_ = [this] {
+    host::DriveMap drives;
+    (void)drives.set('C', dir_.string());  // a temporary directory always maps
+    auto dos = std::make_unique<host::Dos>(drives, dir_.string(), faults_);
+    auto sink = std::make_unique<host::MemoryPrinter>();
+    paper_ = sink.get();
+    dos->setPrinter(std::make_unique<host::Printer>(std::move(sink)));
+    return dos;
+  }();
+  host::MemoryPrinter* paper_ = nullptr;  // owned by the Dos's printer
 };
 
 }  // namespace ponderoo::tests
