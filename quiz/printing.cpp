@@ -25,8 +25,10 @@ constexpr int kQuestionsPerPage = 4;
 constexpr std::uint8_t kFormFeed = 0x0C;
 
 // Bytes to the printer stream as they stand (never taken as formatting directives). A
-// failure has gone through the critical-error handler; an Abort there is seen by the run.
+// failure has gone through the critical-error handler; once it was answered Abort nothing
+// more goes out, so the box is not asked again for each line still to come.
 void print(std::string_view text) {
+  if (printAborted()) return;
   (void)host::Dos::current().standardPrinter().write(text.data(), text.size());
 }
 
@@ -66,7 +68,10 @@ class PrintingBox {
 
 bool printerReady() { return host::Dos::current().printer().status() == host::kPrinterReady; }
 
-void printerFormFeed() { (void)host::Dos::current().printerOutput(kFormFeed); }
+void printerFormFeed() {
+  if (printAborted()) return;
+  (void)host::Dos::current().printerOutput(kFormFeed);  // a failure went through the handler
+}
 
 void printQuestionFile() {
   // During a test its own file is read and put back; otherwise the file is opened for the run.
@@ -103,8 +108,7 @@ void printQuestionFile() {
     else
       printerFormFeed();
   }
-  // A printer given up on in the critical-error box gets nothing more.
-  if (count % kQuestionsPerPage != 0 && !printAborted()) printerFormFeed();
+  if (count % kQuestionsPerPage != 0) printerFormFeed();
   if (stoppedByEsc) {
     putPicture(kPicPrintEscDown, kMessageBoxButton.x1, kMessageBoxButton.y1);
     h.delayMillis(40);
