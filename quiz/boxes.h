@@ -7,10 +7,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/dos/dos.h"
+#include "quiz/main_screen.h"
 
 namespace ponderoo {
 
@@ -61,6 +64,21 @@ void clearPrintAborted();
 int askAbortRetry(std::string_view message);
 // The message in a box for 800 ms, then the program ends with no message.
 [[noreturn]] void showTimedMessage(std::string_view message);
+
+// A box's panel on r for its lifetime: the main buttons pressed, the screen under r saved (a
+// save that fails is fatal with `failure`) and the panel drawn; when it goes, the screen is
+// put back and the buttons released.
+class BoxPanel {
+ public:
+  BoxPanel(const Rect& r, std::string_view failure);
+  ~BoxPanel();
+  BoxPanel(const BoxPanel&) = delete;
+  BoxPanel& operator=(const BoxPanel&) = delete;
+
+ private:
+  Rect rect_;
+  std::vector<std::uint8_t> saved_;
+};
 
 // A message on the message-box rectangle with its OK button; returns once it is closed.
 void showMessageBox(std::string_view text);

@@ -242,25 +242,18 @@ void loadAboutPictures() {
 
 bool gPrintAborted = false;
 
-// A box on the message rectangle with the message at y 170, the screen under it kept.
+// The critical-error boxes: the message at y 170 on a panel on the message box.
 class CriticalBox {
  public:
-  explicit CriticalBox(std::string_view message) {
-    pressMainButtons();
-    saved_ = saveScreen(kMessageBox, "Error getting memory for error box!\n");
-    drawPanel(kMessageBox.x1, kMessageBox.y1, kMessageBox.x2, kMessageBox.y2);
+  explicit CriticalBox(std::string_view message)
+      : panel_(kMessageBox, "Error getting memory for error box!\n") {
+    PointerHidden hidden;
     host::bgi().setColor(gColours.message);
     drawCentredText(kMessageBox.x1, kMessageBox.x2, 170, message);
   }
-  ~CriticalBox() {
-    restoreScreen(kMessageBox, saved_);
-    releaseMainButtons();
-  }
-  CriticalBox(const CriticalBox&) = delete;
-  CriticalBox& operator=(const CriticalBox&) = delete;
 
  private:
-  std::vector<std::uint8_t> saved_;
+  BoxPanel panel_;
 };
 
 }  // namespace
@@ -422,15 +415,25 @@ void showAboutBox(AboutForm form) {
   }
 }
 
+BoxPanel::BoxPanel(const Rect& r, std::string_view failure) : rect_(r) {
+  PointerHidden hidden;
+  pressMainButtons();
+  saved_ = saveScreen(r, failure);
+  drawPanel(r.x1, r.y1, r.x2, r.y2);
+}
+
+BoxPanel::~BoxPanel() {
+  PointerHidden hidden;
+  restoreScreen(rect_, saved_);
+  releaseMainButtons();
+}
+
 void showHelp() {
   const Rect& r = kDialogRect;
   const ViewerLayout help = helpLayout();
-  std::vector<std::uint8_t> saved;
+  BoxPanel panel(r, "Not enough memory for operation.\n");
   {
     PointerHidden hidden;
-    pressMainButtons();
-    saved = saveScreen(r, "Not enough memory for operation.\n");
-    drawPanel(r.x1, r.y1, r.x2, r.y2);
     host::bgi().setColor(gColours.help);
     drawCentredText(r.x1, r.x2, r.y1 + 19, "PONDEROO HELP");
     putPicture(kPicCloseUp, kHelpClose.x1, kHelpClose.y1);
@@ -439,36 +442,20 @@ void showHelp() {
     drawViewerLines(help, 0);
   }
   int top = 0;
-  (void)runViewer(help, top,
-                  {{kHelpClose,
-                    {kKeyEsc, kKeyC, kKeyLowerC},
-                    kPicCloseDown,
-                    kPicCloseUp,
-                    false}});  // the one way out
-  PointerHidden hidden;
-  restoreScreen(r, saved);
-  releaseMainButtons();
+  const ViewerExit close{
+      kHelpClose, {kKeyEsc, kKeyC, kKeyLowerC}, kPicCloseDown, kPicCloseUp, false};
+  (void)runViewer(help, top, {close});  // the one way out
 }
 
 void showMessageBox(std::string_view text) {
-  const Rect& r = kMessageBox;
-  std::vector<std::uint8_t> saved;
-  {
-    PointerHidden hidden;
-    pressMainButtons();
-    saved = saveScreen(r, "Not enough memory for operation.\n");
-  }
-  drawPanel(r.x1, r.y1, r.x2, r.y2);
+  BoxPanel panel(kMessageBox, "Not enough memory for operation.\n");
   {
     PointerHidden hidden;
     host::bgi().setColor(gColours.message);
-    drawCentredText(r.x1, r.x2, 155, text);
+    drawCentredText(kMessageBox.x1, kMessageBox.x2, 155, text);
     putPicture(kPicOkUp, kMessageBoxButton.x1, kMessageBoxButton.y1);
   }
   waitForOkButton(kMessageBoxButton);
-  PointerHidden hidden;
-  restoreScreen(r, saved);
-  releaseMainButtons();
 }
 
 // ---- The critical-error handler.

@@ -40,29 +40,13 @@ void printAnswers(const QuestionRecord& record) {
   for (const std::string& answer : record.answers) print(answer + "\r\n");
 }
 
-// The box of the run: "Printing." and its Esc button, the screen under it kept.
-class PrintingBox {
- public:
-  PrintingBox() {
-    pressMainButtons();
-    saved_ = host::bgi().getImage(kMessageBox.x1, kMessageBox.y1, kMessageBox.x2, kMessageBox.y2);
-    if (saved_.empty()) quitWithMessage("Not enough memory for operation\n");
-    drawPanel(kMessageBox.x1, kMessageBox.y1, kMessageBox.x2, kMessageBox.y2);
-    putPicture(kPicPrintEscUp, kMessageBoxButton.x1, kMessageBoxButton.y1);
-    host::bgi().setColor(gColours.printing);
-    drawCentredText(kMessageBox.x1, kMessageBox.x2, 154, "Printing.");
-    drawCentredText(kMessageBox.x1, kMessageBox.x2, 164, "Press ESC to abort.");
-  }
-  ~PrintingBox() {
-    (void)host::bgi().putImage(kMessageBox.x1, kMessageBox.y1, saved_);  // got from the screen
-    releaseMainButtons();
-  }
-  PrintingBox(const PrintingBox&) = delete;
-  PrintingBox& operator=(const PrintingBox&) = delete;
-
- private:
-  std::vector<std::uint8_t> saved_;
-};
+// The box of the run: "Printing." and its Esc button.
+void drawPrintingText() {
+  putPicture(kPicPrintEscUp, kMessageBoxButton.x1, kMessageBoxButton.y1);
+  host::bgi().setColor(gColours.printing);
+  drawCentredText(kMessageBox.x1, kMessageBox.x2, 154, "Printing.");
+  drawCentredText(kMessageBox.x1, kMessageBox.x2, 164, "Press ESC to abort.");
+}
 
 }  // namespace
 
@@ -90,7 +74,8 @@ void printQuestionFile() {
   host::PrintRun run(host::Dos::current().printer());  // one job for the whole file
   clearPrintAborted();
   PointerHidden hidden;  // for the whole run
-  PrintingBox box;
+  BoxPanel box(kMessageBox, "Not enough memory for operation\n");
+  drawPrintingText();
   bool stoppedByEsc = false;
   for (int i = 1; i <= count && !printAborted(); ++i) {
     if (readKey() == kKeyEsc) {
@@ -118,26 +103,17 @@ void printQuestionFile() {
 }
 
 void showPrinterError() {
-  const Rect& r = kMessageBox;
-  host::Bgi& g = host::bgi();
-  std::vector<std::uint8_t> saved;
+  BoxPanel panel(kMessageBox, "Not enough memory for operation\n");
   {
     PointerHidden hidden;
-    pressMainButtons();
-    saved = g.getImage(r.x1, r.y1, r.x2, r.y2);
-    if (saved.empty()) quitWithMessage("Not enough memory for operation\n");
-    drawPanel(r.x1, r.y1, r.x2, r.y2);
     putPicture(kPicOkUp, kMessageBoxButton.x1, kMessageBoxButton.y1);
-    g.setColor(gColours.message);
-    drawCentredText(r.x1, r.x2, 154, "Printer Error!");
-    drawCentredText(r.x1, r.x2, 164, "Please check your printer");
-    drawCentredText(r.x1, r.x2, 174, "and try again.");
+    host::bgi().setColor(gColours.message);
+    drawCentredText(kMessageBox.x1, kMessageBox.x2, 154, "Printer Error!");
+    drawCentredText(kMessageBox.x1, kMessageBox.x2, 164, "Please check your printer");
+    drawCentredText(kMessageBox.x1, kMessageBox.x2, 174, "and try again.");
   }
   waitForOkButton(kMessageBoxButton);
   host::Host::current().delayMillis(40);
-  PointerHidden hidden;
-  (void)g.putImage(r.x1, r.y1, saved);  // a block got from the screen always fits it
-  releaseMainButtons();
 }
 
 }  // namespace ponderoo
