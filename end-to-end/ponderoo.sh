@@ -31,11 +31,13 @@ case $case_name in
     expect 0 "$work/want" nodisplay PCHOST_SCREEN=window SDL_VIDEODRIVER=offscreen-none "$bin"
     ;;
   headless-run)
-    # Two questions, answered with the unlisted switch word of the setting, so every answer
-    # is right whatever place the correct one took; the score box, then Esc.
+    # The title box closed; two questions, answered with the unlisted switch word of the
+    # setting, so every answer is right whatever place the correct one took; the score box,
+    # then Esc.
     printf '2\r\nFirst?\r\nA\r\nB\r\nC\r\nD\r\nE\r\nSecond?\r\nA\r\nB\r\nC\r\nD\r\nE\r\n' \
       >"$work/QUESTION.PDR"
     cat >"$work/script" <<'EOF2'
+key Enter
 wait 30
 dump main.png
 key F4

@@ -16,6 +16,8 @@ pid="" xpid=""
 trap cleanup EXIT
 
 cat >"$work/script" <<'EOF2'
+# The title box closed with its OK key.
+key Enter
 wait 36
 dump main.png
 # The new-test button clicked (36-132 x 179-197).

@@ -118,6 +118,10 @@ void loadPicture(Pic slot) {
 }
 }  // namespace
 
+void loadPictureIfEmpty(Pic slot) {
+  if (!pictureLoaded(slot)) loadPicture(slot);
+}
+
 void putPicture(Pic slot, int x, int y) {
   if (!pictureLoaded(slot)) loadPicture(slot);
   // A damaged picture draws nothing rather than garbage.
@@ -151,6 +155,8 @@ void mouseHide() {
   gPointerShown = false;
 }
 
+bool pointerShown() { return gPointerShown; }
+
 void mouseGetState(MouseState& state) {
   host::Host& h = host::Host::current();
   const host::MouseStatus s = h.mouseStatus();
@@ -179,6 +185,8 @@ void flushKeyboard() {
 }
 
 void requestQuit() { gQuitRequested = true; }
+
+bool quitRequested() { return gQuitRequested; }
 
 void drawPanel(int x1, int y1, int x2, int y2) {
   PointerHidden hidden;

@@ -103,17 +103,30 @@ extern MouseState gMouse;
 [[nodiscard]] int mouseReset();
 void mouseShow();
 void mouseHide();
+// Whether the pointer is on the screen now (false without a driver).
+bool pointerShown();
 void mouseGetState(MouseState& state);  // called in every pass of every polling loop
 // The last state's pointer strictly inside r.
 bool mouseInRect(const Rect& r);
-// One hide to one show around a drawing step.
+// One hide to one show around a drawing step. Only a pointer on the screen is hidden, so that
+// steps inside a box that keeps it hidden (the print run, the critical-error box) leave it
+// hidden, and the show at the box's end finds the driver's count as the hide left it.
 class PointerHidden {
  public:
-  PointerHidden() { mouseHide(); }
-  ~PointerHidden() { mouseShow(); }
+  PointerHidden() : hid_(pointerShown()) {
+    if (hid_) mouseHide();
+  }
+  ~PointerHidden() {
+    if (hid_) mouseShow();
+  }
   PointerHidden(const PointerHidden&) = delete;
   PointerHidden& operator=(const PointerHidden&) = delete;
+
+ private:
+  bool hid_;
 };
+// Loads the slot's picture when its slot is empty (fatal as putPicture's load is).
+void loadPictureIfEmpty(Pic slot);
 
 // ---- Keyboard layer (BIOS keyboard functions 0-2); key words as the BIOS gives them.
 inline constexpr std::uint16_t kKeyF1 = 0x3B00, kKeyF2 = 0x3C00, kKeyF4 = 0x3E00, kKeyF5 = 0x3F00,
@@ -126,6 +139,7 @@ std::uint16_t readKey();
 void flushKeyboard();
 // The window's close button: from now on the program takes its way out as on Esc.
 void requestQuit();
+bool quitRequested();
 
 // ---- Drawing.
 void drawPanel(int x1, int y1, int x2, int y2);

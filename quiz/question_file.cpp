@@ -39,10 +39,11 @@ QuestionCount readQuestionCount(LineReader& lines) {
   return result;
 }
 
-bool readQuestionRecord(LineReader& lines, QuestionRecord& out) {
-  if (!lines.readLine(kQuestionKeep, out.question)) return false;
+bool readQuestionRecord(LineReader& lines, QuestionRecord& out, std::size_t questionKeep,
+                        std::size_t answerKeep) {
+  if (!lines.readLine(questionKeep, out.question)) return false;
   for (std::string& answer : out.answers)
-    if (!lines.readLine(kAnswerKeep, answer)) return false;
+    if (!lines.readLine(answerKeep, answer)) return false;
   return true;
 }
 

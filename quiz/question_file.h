@@ -71,6 +71,9 @@ struct QuestionRecord {
   std::array<std::string, 5> answers;  // in file order, the correct one first; 37 at most
 };
 // The next record; false when the file ends before its six lines.
-[[nodiscard]] bool readQuestionRecord(LineReader& lines, QuestionRecord& out);
+// Printing keeps more of each line: questionKeep and answerKeep characters.
+[[nodiscard]] bool readQuestionRecord(LineReader& lines, QuestionRecord& out,
+                                      std::size_t questionKeep = kQuestionKeep,
+                                      std::size_t answerKeep = kAnswerKeep);
 
 }  // namespace ponderoo

@@ -45,6 +45,14 @@ class FileBytes final : public ByteSource {
     const int c = in_.get();
     return c == std::char_traits<char>::eof() ? -1 : c;
   }
+  std::int64_t position() {
+    in_.clear();  // the end of the file reached is no failure to seek from
+    return static_cast<std::int64_t>(in_.tellg());
+  }
+  void seek(std::int64_t position) {
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(position));
+  }
 
  private:
   std::ifstream in_;
@@ -296,6 +304,25 @@ std::string unscrambleSecretWord(std::string_view stored) {
   }
   return word;
 }
+
+std::unique_ptr<ByteSource> openQuestionBytes() {
+  const std::optional<std::filesystem::path> path = findProgramFile(kQuestionFileName);
+  if (!path) return nullptr;
+  auto bytes = std::make_unique<FileBytes>(*path);
+  if (!bytes->isOpen()) return nullptr;
+  return bytes;
+}
+
+RewoundQuestionFile::RewoundQuestionFile() {
+  position_ = gQuestionFile->bytes.position();
+  gQuestionFile->bytes.seek(0);
+}
+
+RewoundQuestionFile::~RewoundQuestionFile() {
+  if (gQuestionFile) gQuestionFile->bytes.seek(position_);  // gone after a fatal end
+}
+
+ByteSource& RewoundQuestionFile::bytes() { return gQuestionFile->bytes; }
 
 void resetQuizState() {
   releaseQuiz();

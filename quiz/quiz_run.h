@@ -7,9 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "quiz/question_file.h"
 
 namespace ponderoo {
 
@@ -62,6 +65,24 @@ void showTestCompleted(int x1, int y1, int x2, int y2);
 extern const char kStoredSecretWord[];
 // Character i has i + 1 added when i is odd and subtracted when i is even (8-bit).
 std::string unscrambleSecretWord(std::string_view stored);
+
+// ---- The question file for printing.
+// QUESTION.PDR opened on its own, from its start; empty when it cannot be found or opened.
+std::unique_ptr<ByteSource> openQuestionBytes();
+// The running test's own question file, read from its start while this lives; when it goes,
+// the file is back where the test was reading, so the test goes on with its next question.
+// Only while a test runs (gRunning).
+class RewoundQuestionFile {
+ public:
+  RewoundQuestionFile();
+  ~RewoundQuestionFile();
+  RewoundQuestionFile(const RewoundQuestionFile&) = delete;
+  RewoundQuestionFile& operator=(const RewoundQuestionFile&) = delete;
+  ByteSource& bytes();
+
+ private:
+  std::int64_t position_ = 0;
+};
 
 // Closes the question file and frees the test's texts (releaseAll).
 void releaseQuiz();

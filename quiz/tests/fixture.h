@@ -2,7 +2,8 @@
 // under a DOS view with injectable faults, archives written there and loaded back, and the
 // byte patches that damage an archive made by the packer. For the program: the headless host,
 // the program's data files looked for in a directory of the test's own first (then in the
-// build's), runs of the program from an input script, and text read back off the screen.
+// build's), a DOS view on that directory with injectable faults and a printer in memory,
+// runs of the program from an input script, and text read back off the screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "host/dos/dos.h"
 #include "host/fonts/fonts.h"
 #include "host/dos/testing/fault_calls.h"
+#include "host/printer/testing/memory_printer.h"
 #include "host/testing/temporary_directory.h"
 #include "quiz/graphics_archive.h"
 #include "quiz/main_screen.h"
@@ -186,8 +188,40 @@ class ProgramTest : public ::testing::Test {
     return text;
   }
 
+  // Whether the screen shows `text` centred between x1 and x2 at y in `colour`, as
+  // drawCentredText puts it: every cell's pixels in the colour exactly where its glyph is
+  // set. Cheap enough to try many texts on every tick (it stops at the first wrong pixel).
+  bool showsCentred(int x1, int x2, int y, std::string_view text, int colour) {
+    const std::uint8_t* font = host::romFont(8);
+    const int x = x1 + (x2 - x1 - 8 * static_cast<int>(text.size())) / 2;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+          const bool set = (font[static_cast<unsigned char>(text[i]) * 8 + row] >> (7 - col)) & 1;
+          const int px = x + 8 * static_cast<int>(i) + col;
+          if (set != (h.vga().pixel(0, px, y + row) == colour)) return false;
+        }
+    return true;
+  }
+  // Text centred between x1 and x2 at y, as drawCentredText puts it.
+  std::string readCentred(int x1, int x2, int y, std::string_view expected, int colour) {
+    return readText(x1 + (x2 - x1 - 8 * static_cast<int>(expected.size())) / 2, y,
+                    expected.size(), colour);
+  }
+
   host::Host h{host::HostOptions::forTests()};
   host::test_support::TemporaryDirectory dir_{"ponderoo-program"};
+  host::FaultCalls faults_;
+  host::MemoryPrinter* paper_ = nullptr;  // owned by the Dos's printer; set as it is made
+  std::unique_ptr<host::Dos> dos_ = [this] {
+    host::DriveMap drives;
+    (void)drives.set('C', dir_.string());  // a temporary directory always maps
+    auto dos = std::make_unique<host::Dos>(drives, dir_.string(), faults_);
+    auto sink = std::make_unique<host::MemoryPrinter>();
+    paper_ = sink.get();
+    dos->setPrinter(std::make_unique<host::Printer>(std::move(sink)));
+    return dos;
+  }();
 };
 
 }  // namespace ponderoo::tests

@@ -8,9 +8,10 @@
 namespace ponderoo::tests {
 namespace {
 
-// Start-up (title, pictures, main screen) is over well within 30 ticks; an answer's
-// thermometer and sound take under 2 s (36 ticks), so answers come 40 ticks apart.
-constexpr char kStart[] = "wait 30\n";
+// Start-up (the title box closed with Enter, pictures, main screen) is over well within 30
+// ticks; an answer's thermometer and sound take under 2 s (36 ticks), so answers come 40
+// ticks apart.
+constexpr char kStart[] = "key Enter\nwait 30\n";
 
 std::string answers(const std::string& keys) {
   std::string s;
