@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; [ -f "$work/err" ] && cat "$work/err" >&2; exit 1;
 
 "$cmake" --install "$build" --prefix "$work/prefix" >"$work/log" 2>&1 \
   || { cat "$work/log" >&2; fail "cmake --install failed"; }
-for p in glyphant klon trax1; do
+for p in glyphant klon trax1 ponderoo tumbleon crossmere; do
   [ -x "$work/prefix/bin/$p" ] || fail "$p was not installed in bin/"
 done
 
@@ -42,4 +42,15 @@ done
 printf 'wait 10\nkey Enter\nwait 2\nkey Alt+X\nwait 4\nkey Y\n' >"$work/crossmere-script"
 run env PCHOST_SCRIPT="$work/crossmere-script" "$work/prefix/bin/crossmere" \
   || fail "installed crossmere ended with $? in a scripted run"
+for f in GRAPHICS.PDR INFO.PDR QUESTION.PDR; do
+  [ -f "$work/prefix/share/ponderoo/$f" ] || fail "ponderoo's $f was not installed"
+done
+# ponderoo: the title box closed, then Esc.
+printf 'key Enter\nwait 30\nkey Esc\n' >"$work/ponderoo-script"
+run env PCHOST_SCRIPT="$work/ponderoo-script" "$work/prefix/bin/ponderoo" /nosound \
+  || fail "installed ponderoo ended with $? in a scripted run"
+# tumbleon keeps its TUMBLEON.PRF in the current directory: it is written here.
+printf 'wait 10\nkey Alt+X\n' >"$work/tumbleon-script"
+run env PCHOST_SCRIPT="$work/tumbleon-script" "$work/prefix/bin/tumbleon" \
+  || fail "installed tumbleon ended with $? in a scripted run"
 echo "ok: installed programs run from another directory"
