@@ -13,42 +13,13 @@ bin=$(realpath "$1")
 
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+# shellcheck source=window_checks.sh
+. "$(dirname "$0")/window_checks.sh"
 require_tools Xvfb xwd xwdtopnm pngtopnm pamchannel
 
 work=$(mktemp -d)
 pid="" xpid=""
 trap cleanup EXIT
-
-# Waits (at most two minutes, for a loaded machine) until the program has written a file.
-wait_for_file() {
-  for _ in $(seq 1 1200); do
-    [ -e "$work/$1" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "glyphant ended before it wrote $1"
-    sleep 0.1
-  done
-  fail "glyphant never wrote $1"
-}
-
-# The window's pixels as the X server holds them, as a PPM. xwd's own colour map is left
-# aside: SDL may choose a DirectColor visual, whose pixel values are the RGB it drew.
-capture() {
-  xwd -silent -name glyphant >"$work/$1.xwd" || fail "no window to capture ($1)"
-  # header size, version, format, depth, width, height, x offset, byte order, unit, bit
-  # order, pad, bits per pixel, bytes per line, visual, three masks, bits per RGB, map
-  # entries, colours: each a big-endian 32-bit word.
-  local h
-  read -r -d '' -a h < <(od -A n -t u4 --endian=big -N 80 -v "$work/$1.xwd") || true
-  local width=${h[4]} height=${h[5]}
-  [ "${h[2]}" = 2 ] && [ "${h[11]}" = 32 ] && [ "${h[12]}" = $((width * 4)) ] \
-    || fail "unexpected xwd layout: ${h[*]}"
-  # 32-bit pixels with the masks FF0000, FF00, FF: B G R x in memory when LSB first.
-  local channels="2 1 0"
-  [ "${h[7]}" = 1 ] && channels="1 2 3"
-  {
-    printf 'P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nENDHDR\n' "$width" "$height"
-    tail -c +$((h[0] + h[19] * 12 + 1)) "$work/$1.xwd" | head -c $((width * height * 4))
-  } | pamchannel -quiet -tupletype=RGB $channels | pamtopnm -quiet >"$work/$1.ppm"
-}
 
 cat >"$work/script" <<'EOF'
 # The new puzzle's text dialog comes up first; the puzzle then shows its code.
@@ -112,9 +83,9 @@ env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u PCHOST_CLOCK -u PCHOST_DOS_VERSION 
 pid=$!
 
 wait_for_file shown.png
-capture before
+capture_window glyphant "$work/before"
 wait_for_file again.png
-capture after
+capture_window glyphant "$work/after"
 
 code=0
 wait "$pid" || code=$?
