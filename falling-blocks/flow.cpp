@@ -10,7 +10,7 @@
 #include "falling-blocks/preferences.h"
 #include "falling-blocks/scoring.h"
 #include "falling-blocks/sound.h"
-#include "falling-blocks/specials.h"
+#include "falling-blocks/extra_blocks.h"
 #include "falling-blocks/state.h"
 #include "host/basic/runtime.h"
 #include "host/core/host.h"

@@ -45,7 +45,7 @@ void resetProgramState();
 // ---- Switches. The table's index is the switch's code.
 inline constexpr int kSwitchVersion = 0, kSwitchNoMouse = 1, kSwitchNoSound = 2, kSwitchSound = 3,
                      kSwitchAlwaysRight = 4;
-// The words in table order; the last is the always-right word (PCHOST_PONDEROO_KEY).
+// The words in table order; the last is the always-right word, as the host's settings give it.
 std::vector<std::string> switchTable();
 // The index of the first table word that is a prefix of the argument once its leading
 // non-letters are skipped, letters compared without regard to case; -1 for none (also for

@@ -1,4 +1,4 @@
-#include "falling-blocks/specials.h"
+#include "falling-blocks/extra_blocks.h"
 
 #include "falling-blocks/board.h"
 #include "falling-blocks/hooks.h"

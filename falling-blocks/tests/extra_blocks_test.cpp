@@ -1,6 +1,6 @@
 // The landings of the bomb, the weight and the water balloon on fixture boards, each followed
 // by the removal phase as in the game.
-#include "falling-blocks/specials.h"
+#include "falling-blocks/extra_blocks.h"
 #include "falling-blocks/tests/fixture.h"
 
 namespace tumbleon::tests {
