@@ -38,13 +38,7 @@ SCRIPT
 start_xvfb
 
 cd "$work"
-# In the sanitizer build: what the display libraries leave allocated at exit is theirs; the
-# headless runs check the program's own leaks.
-[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
-env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u PCHOST_CLOCK -u PCHOST_SCRIPT_GRACE \
-  PCHOST_SCREEN=window PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" PCHOST_SCALE=1 \
-  PCHOST_SOUND=off "$bin" >"$work/out" 2>"$work/err" &
-pid=$!
+start_in_window "$bin"
 
 wait_for_file shown.png
 sleep 1

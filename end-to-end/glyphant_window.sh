@@ -73,14 +73,7 @@ EOF
 start_xvfb
 
 cd "$work"
-# In the sanitizer build: what the display libraries (D-Bus, the GL driver they load and
-# unload) leave allocated at exit is theirs, not the program's; the headless runs check the
-# program's own leaks. The address and undefined-behaviour checks stay on.
-[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
-env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u PCHOST_CLOCK -u PCHOST_DOS_VERSION -u PCHOST_SCRIPT_GRACE \
-  PCHOST_SCREEN=window PCHOST_DRIVES="C=$work" PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" PCHOST_SCALE=1 \
-  PCHOST_SOUND=off "$bin" >"$work/out" 2>"$work/err" &
-pid=$!
+start_in_window "$bin" PCHOST_DRIVES="C=$work"
 
 wait_for_file shown.png
 capture_window glyphant "$work/before"

@@ -9,6 +9,8 @@ bin=$(realpath "$1")
 
 # shellcheck source=common.sh
 . "$(dirname "$0")/common.sh"
+# shellcheck source=window_checks.sh
+. "$(dirname "$0")/window_checks.sh"
 require_tools Xvfb xwd
 
 work=$(mktemp -d)
@@ -32,28 +34,13 @@ EOF2
 start_xvfb
 
 cd "$work"
-# In the sanitizer build the display libraries' allocations at exit are theirs; the headless
-# runs check the program's own leaks.
-[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
-env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u PCHOST_CLOCK -u PCHOST_SCRIPT_GRACE \
-  -u PCHOST_PONDEROO_KEY PCHOST_SCREEN=window PCHOST_SCRIPT="$work/script" \
-  PCHOST_FRAMES="$work" PCHOST_SCALE=1 PCHOST_SOUND=off "$bin" >"$work/out" 2>"$work/err" &
-pid=$!
+start_in_window "$bin"
 
-# At most two minutes, for a loaded machine.
-for _ in $(seq 1 1200); do
-  [ -e "$work/question.png" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "ponderoo ended before the test started"
-  sleep 0.1
-done
-[ -e "$work/question.png" ] || fail "ponderoo never started the test"
+wait_for_file question.png
 xwd -silent -name ponderoo >"$work/window.xwd" || fail "no window named ponderoo"
 [ -s "$work/window.xwd" ] || fail "the window could not be captured"
 
-code=0
-wait "$pid" || code=$?
-pid=""
-[ "$code" -eq 0 ] || fail "ponderoo ended with $code after its window was closed"
+wait_program "ponderoo, its window closed,"
 [ ! -s "$work/out" ] || fail "ponderoo printed $(cat "$work/out")"
 cmp -s main.png question.png && fail "starting the test changed nothing on the screen"
 echo "ok: ponderoo in a window, closed by its close button"

@@ -1,5 +1,22 @@
-# Sourced by the window tests (bash) after common.sh: waiting for a file the program writes,
-# the pixels of its window as the X server holds them, and the wait for its end.
+# Sourced by the window tests (bash) after common.sh: the program started in a real window,
+# waiting for a file it writes, the pixels of its window as the X server holds them, and the
+# wait for its end.
+
+# start_in_window <binary> [NAME=value...]: the program in a real SDL window on $DISPLAY,
+# driven by $work/script on the real clock, dumping frames into $work, with the host's other
+# settings out of the way; its id goes to pid. In the sanitizer build the display libraries'
+# own allocations at exit are theirs (the headless runs check the program's leaks); the
+# address and undefined-behaviour checks stay on.
+start_in_window() {
+  local bin=$1
+  shift
+  [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u PCHOST_CLOCK -u PCHOST_SCRIPT_GRACE \
+    -u PCHOST_DOS_VERSION -u PCHOST_PONDEROO_KEY PCHOST_SCREEN=window \
+    PCHOST_SCRIPT="$work/script" PCHOST_FRAMES="$work" PCHOST_SCALE=1 PCHOST_SOUND=off "$@" \
+    "$bin" >"$work/out" 2>"$work/err" &
+  pid=$!
+}
 
 # Waits (at most two minutes, for a loaded machine) until the program has written a file
 # into $work.
