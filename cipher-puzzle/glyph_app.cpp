@@ -8,6 +8,7 @@
 
 #include "cipher-puzzle/glyph_window.h"
 #include "cipher-puzzle/grid.h"
+#include "cipher-puzzle/help_text.h"
 #include "window-library/colour_sets.h"
 #include "window-library/menu.h"
 #include "window-library/menu_bar.h"
@@ -77,9 +78,6 @@ constexpr int kPuzzleWindowColour = 11;
 // The puzzle commands, in the order the puzzle's close disables them.
 constexpr std::array<Command, 7> kPuzzleCommands = {
     kCmdSave, kCmdSaveAs, kCmdEnterText, kCmdSolve, kCmdTriangle, kCmdCircle, kCmdSquare};
-
-// The help text comes with the help window; until then the window has nothing to show.
-const char* const kHelpLines[] = {nullptr};
 
 // The four menus: File, Options, Grid, Help.
 MenuItem* buildMenus() {
