@@ -18,14 +18,7 @@ namespace glyphant {
 
 namespace {
 
-// The box with each message it showed noted.
-class NotingBox : public winlib::CriticalErrorBox {
- public:
-  std::vector<std::string> shown;
-
- protected:
-  void beforeShow() override { shown.push_back(messageLine()->text); }
-};
+using winlib::NotingBox;
 
 class ContestFormTest : public GlyphAppTest {
  protected:

@@ -56,15 +56,6 @@ class PrintedListener : public View {
   View* requester_;
 };
 
-// The box with the message it showed noted.
-class NotingBox : public CriticalErrorBox {
- public:
-  std::vector<std::string> shown;
-
- protected:
-  void beforeShow() override { shown.push_back(messageLine()->text); }
-};
-
 class PrintTextTest : public DesktopTest {
  protected:
   host::Dos dos_{host::DriveMap::parse("C=" + std::filesystem::temp_directory_path().string()),
