@@ -224,7 +224,7 @@ void GlyphApp::handleEvent(Event& event) {
         (void)openPuzzleWindow(gPuzzleName);
       break;
     }
-    case kCmdPrintForm: printContestForm(); break;
+    case kCmdPrintForm: (void)printContestForm(); break;  // it reports its own failures
     case kCmdSave:
     case kCmdSaveAs: {
       const MenusGreyed greyed;
@@ -295,6 +295,5 @@ void GlyphApp::closePuzzleWindow() {
 
 void GlyphApp::showAbout() {}
 void GlyphApp::showTextWindow(const char* const*, std::string_view) {}
-void GlyphApp::printContestForm() {}
 
 }  // namespace glyphant
