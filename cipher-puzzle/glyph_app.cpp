@@ -222,7 +222,7 @@ void GlyphApp::handleEvent(Event& event) {
         (void)openPuzzleWindow(gPuzzleName);
       break;
     }
-    case kCmdPrintForm: printContestForm(); break;
+    case kCmdPrintForm: (void)printContestForm(); break;  // it reports its own failures
     case kCmdSave:
     case kCmdSaveAs: {
       const MenusGreyed greyed;
@@ -293,6 +293,5 @@ void GlyphApp::closePuzzleWindow() {
 
 void GlyphApp::showAbout() {}
 void GlyphApp::showTextWindow(const char* const*, std::string_view) {}
-void GlyphApp::printContestForm() {}
 
 }  // namespace glyphant
