@@ -9,6 +9,7 @@
 
 #include "cipher-puzzle/glyph_app.h"
 #include "cipher-puzzle/grid.h"
+#include "cipher-puzzle/help_text.h"
 #include "cipher-puzzle/puzzle_file.h"
 #include "cipher-puzzle/startup.h"
 #include "host/dos/dos.h"
@@ -145,8 +146,8 @@ std::optional<PuzzleFileChoice> GlyphApp::choosePuzzleFile(const PuzzleFileReque
     (void)messageBox("Error creating file dialog.", kMbInformation | kMbOk);
     return std::nullopt;
   }
-  // The help window comes later: Help runs the dialog again at once.
-  const std::uint16_t result = winlib::runWithHelp(*winlib::gDesktop, *dialog, {});
+  const std::uint16_t result = winlib::runWithHelp(
+      *winlib::gDesktop, *dialog, [this] { showTextWindow(kHelpLines, "Glyphant Help"); });
   std::optional<PuzzleFileChoice> choice;
   if (result == winlib::kCmdOk)
     choice = PuzzleFileChoice{dialog->getDirectory(), dialog->getFileName()};

@@ -1,14 +1,21 @@
 #include "cipher-puzzle/glyph_app.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <new>
+#include <span>
 #include <utility>
 
 #include "cipher-puzzle/glyph_window.h"
 #include "cipher-puzzle/grid.h"
+#include "cipher-puzzle/help_text.h"
+#include "host/kit/kit.h"
 #include "window-library/colour_sets.h"
+#include "window-library/help_window.h"
 #include "window-library/menu.h"
 #include "window-library/menu_bar.h"
 #include "window-library/message_box.h"
@@ -74,12 +81,18 @@ namespace {
 constexpr int kBarHeight = 30;
 constexpr int kPuzzleWindowColour = 11;
 
+// The text windows (help): beyond the text's rows and columns, room for the frame, the
+// title bar, the buttons and the scroll bar, in pixels.
+constexpr int kTextWindowColour = 11;
+constexpr int kTextWindowExtraHeight = 35;
+constexpr int kTextWindowExtraWidth = 30;
+constexpr int kTextMargin = 3;
+// The text scroller takes the first five.
+constexpr std::array<std::uint16_t, 6> kTextColours{15, 10, 0, 1, 14, 1};
+
 // The puzzle commands, in the order the puzzle's close disables them.
 constexpr std::array<Command, 7> kPuzzleCommands = {
     kCmdSave, kCmdSaveAs, kCmdEnterText, kCmdSolve, kCmdTriangle, kCmdCircle, kCmdSquare};
-
-// The help text comes with the help window; until then the window has nothing to show.
-const char* const kHelpLines[] = {nullptr};
 
 // The four menus: File, Options, Grid, Help.
 MenuItem* buildMenus() {
@@ -294,6 +307,38 @@ void GlyphApp::closePuzzleWindow() {
 }
 
 void GlyphApp::showAbout() {}
-void GlyphApp::showTextWindow(const char* const*, std::string_view) {}
+
+Rect textWindowBounds(const char* const* lines, const Rect& desktop) {
+  int count = 0;
+  std::size_t longest = 0;
+  for (const char* const* line = lines; line != nullptr && *line != nullptr; ++line, ++count)
+    longest = std::max(longest, std::strlen(*line));
+  const host::Kit& kit = host::kit();
+  Rect bounds = desktop;  // x, y, width, height
+  const int height = kit.rowsToPixels(count + 4) + kTextWindowExtraHeight;
+  if (height < bounds.y2) bounds.y2 = static_cast<std::int16_t>(height);
+  // Capped at the desktop: a wider window would reach past the screen, and its buttons and
+  // scroll bar with it.
+  if (longest > 0)
+    bounds.x2 = static_cast<std::int16_t>(
+        std::min(kit.columnsToPixels(static_cast<int>(longest) + 2) + kTextWindowExtraWidth,
+                 int{bounds.x2}));
+  return bounds;
+}
+
+void GlyphApp::showTextWindow(const char* const* lines, std::string_view title) {
+  if (gDesktop == nullptr) return;
+  auto* window = new (std::nothrow) winlib::Helpwindow(
+      textWindowBounds(lines, gDesktop->localRect()), kTextWindowColour, title, lines, gFrameColors,
+      winlib::gButtonColors,
+      std::span(winlib::gScrollColors).first<winlib::kScrollBarColourCount>(),
+      std::span(kTextColours).first<winlib::kTextScrollerColourCount>(), kTextMargin, 0);
+  if (window == nullptr) return;
+  if (window->isValid(0)) {
+    gDesktop->insert(window);
+    (void)gDesktop->runModal(window);
+  }
+  winlib::destroyView(window);
+}
 
 }  // namespace glyphant

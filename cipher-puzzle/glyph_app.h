@@ -83,6 +83,12 @@ class MenusGreyed {
   bool greyedHere_ = false;
 };
 
+// The rectangle (x, y, width, height) of a text window over the lines (null-terminated; null
+// for none) on a desktop whose localRect() is `desktop`: as high as the lines' rows with 4
+// more plus 35 pixels, and as wide as the longest line with 2 more columns plus 30 pixels,
+// neither beyond the desktop's; without lines as wide as the desktop.
+winlib::Rect textWindowBounds(const char* const* lines, const winlib::Rect& desktop);
+
 class GlyphApp : public Application {
  public:
   // Registers the hot keys and disables the puzzle commands, then builds the status line,
@@ -123,9 +129,10 @@ class GlyphApp : public Application {
   // an empty text is refused so before anything is asked or written.
   [[nodiscard]] virtual bool savePuzzle(Command command);
 
-  // ---- The boxes of later work; until they come these show and change nothing.
+  // ---- The boxes. showAbout comes with later work and does nothing yet.
   virtual void showAbout();
-  // lines: a null-terminated array of text lines, or null for none.
+  // Runs a help window with the lines (a null-terminated array, or null for none) under the
+  // title on the desktop, sized by textWindowBounds; it can print them.
   virtual void showTextWindow(const char* const* lines, std::string_view title);
   // One run of the file dialog (the colour sets, the beep flag gSoundOn, extensions not
   // shown, a Help button and no New File button are the program's fixed choices). Help is

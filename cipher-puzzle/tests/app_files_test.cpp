@@ -335,6 +335,19 @@ TEST_F(PuzzleFileTest, TheFileDialogGivesItsDirectoryAndTheNameAsTyped) {
   EXPECT_FALSE(app->GlyphApp::choosePuzzleFile(request).has_value());
 }
 
+// Help in the file dialog shows the help window, then the same dialog once more.
+TEST_F(PuzzleFileTest, TheFileDialogsHelpShowsTheHelpWindowThenTheDialog) {
+  const PuzzleFileRequest request{"Open a Glyphant", "*.GLY", false, "", "NONAME"};
+  play("wait 4\nkey Alt+H\nwait 6\nkey Enter\nwait 6\nkey Enter\nwait 4");
+  const std::optional<PuzzleFileChoice> choice = app->GlyphApp::choosePuzzleFile(request);
+  EXPECT_EQ(app->helpWindows, 1);
+  const std::vector<Box> shown = {
+      {"Open a Glyphant", ""}, {"Glyphant Help", ""}, {"Open a Glyphant", ""}};
+  EXPECT_EQ(boxes, shown);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->name, "NONAME");  // as it was before the help
+}
+
 TEST(PuzzleFilePath, JoinsDirectoryNameAndExtension) {
   struct Case {
     const char* directory;

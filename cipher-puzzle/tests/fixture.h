@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -108,6 +109,7 @@ class GlyphAppTest : public winlib::LibraryTest {
     libraryHook = h.setTimerHook([this] {
       if (libraryHook) libraryHook();
       seen.look(h.vga());
+      if (onTick) onTick();
     });
   }
   void TearDown() override {
@@ -142,6 +144,7 @@ class GlyphAppTest : public winlib::LibraryTest {
   bool enabled(winlib::Command command) { return app->isCommandEnabled(command); }
 
   host::Host::TimerHook libraryHook;
+  std::function<void()> onTick;  // when set, runs after each look, so a test sees a box
   std::unique_ptr<CountingApp> app;
   BoxTranscript seen;
   std::vector<Box>& boxes = seen.boxes;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cipher-puzzle/glyph_app.h"
 #include "cipher-puzzle/glyph_window.h"
 #include "cipher-puzzle/grid.h"
+#include "cipher-puzzle/help_text.h"
 #include "cipher-puzzle/tests/fixture.h"
+#include "host/kit/kit.h"
 #include "window-library/colour_sets.h"
+#include "window-library/help_window.h"
 #include "window-library/menu.h"
 #include "window-library/menu_bar.h"
 #include "window-library/text_view.h"
@@ -227,8 +231,13 @@ TEST_F(GlyphAppTest, CancelledTextChangesNothingAndSaveStaysGreyed) {
 
 TEST_F(GlyphAppTest, HelpInTheTextDialogShowsHelpThenTheSameDialog) {
   postNew(*app);
-  EXPECT_FALSE(runSteps("wait 4\ntype ab\nkey Alt+H\nwait 6\ntype cd\nkey Enter\nwait 4\n"));
+  // The help window's OK takes the first Enter.
+  EXPECT_FALSE(runSteps(
+      "wait 4\ntype ab\nkey Alt+H\nwait 6\nkey Enter\nwait 4\ntype cd\nkey Enter\nwait 4\n"));
   EXPECT_EQ(app->helpWindows, 1);
+  const std::vector<Box> shown = {
+      {"Enter Glyphant Text", "ab"}, {"Glyphant Help", ""}, {"Enter Glyphant Text", "abcd"}};
+  EXPECT_EQ(boxes, shown);
   EXPECT_STREQ(gPuzzleText, "abcd");
   // Grey all the while the dialog ran, also after the help, and back at the end.
   EXPECT_FALSE(seen.menusLive);
@@ -361,6 +370,81 @@ TEST_F(GlyphAppTest, ValidityOfThePuzzleWindow) {
   good.grid->colours.reset();
   EXPECT_FALSE(good.isValid(0));
   EXPECT_TRUE(good.isValid(kQuitResult));
+}
+
+// The program's desktop: 640 by 420, so localRect() is (0, 0, 639, 419); rows of 16 pixels.
+TEST_F(GlyphAppTest, TextWindowSizeFollowsTheTextWithinTheDesktop) {
+  ASSERT_EQ(gDesktop->localRect(), Rect(0, 0, 639, 419));
+  ASSERT_EQ(host::kit().rowsToPixels(1), 16);
+  const std::string longLine(100, 'w');
+  const char* const shortText[] = {"one", "two", "0123456789", nullptr};
+  const char* const tooWide[] = {"x", longLine.c_str(), nullptr};
+  const char* const none[] = {nullptr};
+  struct Case {
+    const char* name;
+    const char* const* lines;
+    Rect bounds;  // x, y, width, height
+  } cases[] = {
+      // 159 rows are 2544 + 35 pixels, more than the desktop's 419; (61 + 2) * 8 + 30 = 534.
+      {"the help text", kHelpLines, {0, 0, 534, 419}},
+      // (3 + 4) * 16 + 35 = 147 high; (10 + 2) * 8 + 30 = 126 wide.
+      {"a short text", shortText, {0, 0, 126, 147}},
+      // (100 + 2) * 8 + 30 = 846 would reach past the screen: the desktop's 639;
+      // (2 + 4) * 16 + 35 = 131 high.
+      {"a line wider than the desktop", tooWide, {0, 0, 639, 131}},
+      // 4 * 16 + 35 = 99; no longest line keeps the desktop's width.
+      {"no lines", none, {0, 0, 639, 99}},
+      {"no table", nullptr, {0, 0, 639, 99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(textWindowBounds(c.lines, gDesktop->localRect()), c.bounds);
+  }
+}
+
+// F1: the help window over the help text, titled "Glyphant Help", in the program's colours;
+// every line fits inside its text area; OK closes it and the menus come back.
+TEST_F(GlyphAppTest, HelpShowsTheHelpTextWindow) {
+  struct Seen {
+    bool shown = false;
+    std::string title;
+    Point size;
+    const char* const* lines = nullptr;
+    FrameColours frame{};
+    std::uint16_t colour = 0;
+    int textWidth = 0;
+    bool menusGrey = false;
+  } seenWindow;
+  onTick = [&] {
+    auto* w = dynamic_cast<Helpwindow*>(gModalView);
+    if (w == nullptr || seenWindow.shown) return;
+    seenWindow.shown = true;
+    seenWindow.title = w->title;
+    seenWindow.size = w->size;
+    seenWindow.lines = w->lines;
+    seenWindow.frame = w->frame->colours;
+    seenWindow.colour = w->colour;
+    seenWindow.menusGrey = !app->isCommandEnabled(0);
+    for (View* c = w->client->first; c != nullptr; c = c->next)
+      if (dynamic_cast<TextScroller*>(c) != nullptr) seenWindow.textWidth = c->size.x + 1;
+  };
+  EXPECT_FALSE(runSteps("key F1\nwait 6\nkey Enter\nwait 4\n"));
+  ASSERT_TRUE(seenWindow.shown);
+  EXPECT_EQ(seenWindow.title, "Glyphant Help");
+  // 534 by 419 as built: as high as the desktop, 63 columns and 30 pixels wide.
+  EXPECT_EQ(seenWindow.size, Point(533, 418));
+  EXPECT_EQ(seenWindow.lines, kHelpLines);
+  EXPECT_EQ(seenWindow.frame, gFrameColors);
+  EXPECT_EQ(seenWindow.colour, 11);
+  EXPECT_TRUE(seenWindow.menusGrey);
+  // Each line with the sunken margin of 3 on both sides.
+  for (const char* const* line = kHelpLines; *line != nullptr; ++line) {
+    SCOPED_TRACE(*line);
+    EXPECT_LE(8 * static_cast<int>(std::strlen(*line)) + 2 * 3, seenWindow.textWidth);
+  }
+  EXPECT_EQ(gModalView, nullptr);
+  EXPECT_TRUE(enabled(0));
+  EXPECT_EQ(app->helpWindows, 1);
 }
 
 }  // namespace
