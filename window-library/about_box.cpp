@@ -57,8 +57,7 @@ constexpr CreditLine kArtist{210, 16, 1, kDefaultFont};
 // The small print spans the client; its second line is the library's own.
 constexpr int kSmallPrintWidth = 508, kSmallPrintHeight = 10;
 constexpr int kFirstNoticeY = 253, kSecondNoticeY = 265;
-constexpr const char* kSecondNotice =
-    "Halvorn Publishing and the Lumenary Collection are trademarks of Halvorn Publishing.";
+constexpr const char* kSecondNotice = "Lumenary Collection is a trademark of Halvorn Publishing.";
 
 std::string centred(std::string_view text) { return std::string(1, kCenterMark).append(text); }
 
