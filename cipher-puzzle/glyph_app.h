@@ -123,8 +123,10 @@ class GlyphApp : public Application {
   // an empty text is refused so before anything is asked or written.
   [[nodiscard]] virtual bool savePuzzle(Command command);
 
-  // ---- The boxes of later work; until they come these show and change nothing.
+  // The about box with the program's credits, its two text pages and pictures, run modally
+  // on the desktop (nothing without one).
   virtual void showAbout();
+  // ---- The boxes of later work; until they come these show and change nothing.
   // lines: a null-terminated array of text lines, or null for none.
   virtual void showTextWindow(const char* const* lines, std::string_view title);
   // One run of the file dialog (the colour sets, the beep flag gSoundOn, extensions not
