@@ -229,7 +229,7 @@ void GlyphApp::handleEvent(Event& event) {
         (void)openPuzzleWindow(gPuzzleName);
       break;
     }
-    case kCmdPrintForm: printContestForm(); break;
+    case kCmdPrintForm: (void)printContestForm(); break;  // it reports its own failures
     case kCmdSave:
     case kCmdSaveAs: {
       const MenusGreyed greyed;
@@ -311,6 +311,5 @@ void GlyphApp::showAbout() {
   winlib::destroyView(box);
 }
 void GlyphApp::showTextWindow(const char* const*, std::string_view) {}
-void GlyphApp::printContestForm() {}
 
 }  // namespace glyphant

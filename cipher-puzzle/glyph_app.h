@@ -137,7 +137,9 @@ class GlyphApp : public Application {
   // the request's directory and name, for as long as the choice will not do.
   [[nodiscard]] virtual std::optional<PuzzleFileChoice> choosePuzzleFile(
       const PuzzleFileRequest& request);
-  virtual void printContestForm();
+  // The contest entry form (contest_form.cpp): asks "Ok to print?", then prints it. True
+  // when the whole form was printed.
+  [[nodiscard]] virtual bool printContestForm();
 };
 
 }  // namespace glyphant

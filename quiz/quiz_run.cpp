@@ -1,12 +1,12 @@
 #include "quiz/quiz_run.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <optional>
 
 #include "host/bgi/bgi.h"
 #include "host/core/host.h"
+#include "host/dos/file_drive.h"
 #include "quiz/boxes.h"
 #include "quiz/main_screen.h"
 #include "quiz/question_file.h"
@@ -37,31 +37,34 @@ std::function<int()> gRandomSource;
 std::array<int, 7> gThresholds{};
 std::uint32_t gThermometerStep = 0, gThermometerTarget = 0, gThermometerDrawn = 0;
 
+// The question file, read whole when it is opened (a small text file): through the host's
+// DOS view, so that a disk fault meets the critical-error box, and the line reads after it
+// cannot fail half-way.
 class FileBytes final : public ByteSource {
  public:
-  explicit FileBytes(const std::filesystem::path& path) : in_(path, std::ios::binary) {}
-  bool isOpen() const { return in_.is_open(); }
-  int next() override {
-    const int c = in_.get();
-    return c == std::char_traits<char>::eof() ? -1 : c;
-  }
-  std::int64_t position() {
-    in_.clear();  // the end of the file reached is no failure to seek from
-    return static_cast<std::int64_t>(in_.tellg());
-  }
-  void seek(std::int64_t position) {
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(position));
-  }
+  explicit FileBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  int next() override { return at_ < bytes_.size() ? bytes_[at_++] : -1; }
+  std::size_t position() const { return at_; }
+  void seek(std::size_t position) { at_ = std::min(position, bytes_.size()); }
 
  private:
-  std::ifstream in_;
+  std::vector<std::uint8_t> bytes_;
+  std::size_t at_ = 0;
 };
+
+// Null when the file is not found or cannot be read.
+std::unique_ptr<FileBytes> readQuestionFile() {
+  const std::optional<std::filesystem::path> path = findProgramFile(kQuestionFileName);
+  if (!path) return nullptr;
+  host::FileBytesRead read = host::readWholeFile(*path);
+  if (read.error) return nullptr;
+  return std::make_unique<FileBytes>(std::move(read.bytes));
+}
 
 // The one open question file and its line reader.
 struct QuestionFile {
-  explicit QuestionFile(const std::filesystem::path& path) : bytes(path), lines(bytes) {}
-  FileBytes bytes;
+  explicit QuestionFile(std::unique_ptr<FileBytes> file) : bytes(std::move(file)), lines(*bytes) {}
+  std::unique_ptr<FileBytes> bytes;
   LineReader lines;
 };
 std::unique_ptr<QuestionFile> gQuestionFile;
@@ -124,9 +127,9 @@ std::vector<std::string> wrapQuestion(std::string_view text) {
 
 void startQuiz() {
   gQuestionFile.reset();
-  const std::optional<std::filesystem::path> path = findProgramFile(kQuestionFileName);
-  if (path) gQuestionFile = std::make_unique<QuestionFile>(*path);
-  if (!gQuestionFile || !gQuestionFile->bytes.isOpen())
+  std::unique_ptr<FileBytes> file = readQuestionFile();
+  if (file) gQuestionFile = std::make_unique<QuestionFile>(std::move(file));
+  if (!gQuestionFile)
     quitWithMessage(std::string("Error openning quiz file, ") + kQuestionFileName + ".");
   const QuestionCount count = readQuestionCount(gQuestionFile->lines);
   // A count of 0 would divide by zero below; the test needs at least one question.
@@ -306,23 +309,19 @@ std::string unscrambleSecretWord(std::string_view stored) {
 }
 
 std::unique_ptr<ByteSource> openQuestionBytes() {
-  const std::optional<std::filesystem::path> path = findProgramFile(kQuestionFileName);
-  if (!path) return nullptr;
-  auto bytes = std::make_unique<FileBytes>(*path);
-  if (!bytes->isOpen()) return nullptr;
-  return bytes;
+  return readQuestionFile();
 }
 
 RewoundQuestionFile::RewoundQuestionFile() {
-  position_ = gQuestionFile->bytes.position();
-  gQuestionFile->bytes.seek(0);
+  position_ = gQuestionFile->bytes->position();
+  gQuestionFile->bytes->seek(0);
 }
 
 RewoundQuestionFile::~RewoundQuestionFile() {
-  if (gQuestionFile) gQuestionFile->bytes.seek(position_);  // gone after a fatal end
+  if (gQuestionFile) gQuestionFile->bytes->seek(position_);  // gone after a fatal end
 }
 
-ByteSource& RewoundQuestionFile::bytes() { return gQuestionFile->bytes; }
+ByteSource& RewoundQuestionFile::bytes() { return *gQuestionFile->bytes; }
 
 void resetQuizState() {
   releaseQuiz();

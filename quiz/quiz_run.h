@@ -81,7 +81,7 @@ class RewoundQuestionFile {
   ByteSource& bytes();
 
  private:
-  std::int64_t position_ = 0;
+  std::size_t position_ = 0;
 };
 
 // Closes the question file and frees the test's texts (releaseAll).

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "host/bgi/bgi.h"
@@ -11,6 +9,7 @@
 #include "host/core/host.h"
 #include "host/core/settings.h"
 #include "host/dos/dos_names.h"
+#include "host/dos/file_drive.h"
 #include "quiz/boxes.h"
 #include "quiz/main_screen.h"
 #include "quiz/quiz_run.h"
@@ -155,11 +154,9 @@ std::optional<std::filesystem::path> findProgramFile(std::string_view name) {
 std::optional<std::vector<std::uint8_t>> readProgramFile(std::string_view name) {
   const std::optional<std::filesystem::path> path = findProgramFile(name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  host::FileBytesRead read = host::readWholeFile(*path);
+  if (read.error) return std::nullopt;
+  return std::move(read.bytes);
 }
 
 void quitWithMessage(std::string_view message) {

@@ -1,9 +1,5 @@
-// The model's loaders read through a DOS view, but the game finds its data files with
-// host::findDataFile, which gives host paths (the current directory or the data directory,
-// neither of them necessarily on a DOS drive). These load from a host path through a DOS view
-// of their own whose drive C: is the file's directory, over the current DOS view's
-// file-system calls, so that faults injected there reach these loads too. A DOS view must be
-// current.
+// The model's loaders for the data files the game finds with host::findDataFile (Linux paths),
+// each read through a host::FileDrive of its directory. A DOS view must be current.
 #pragma once
 
 #include <filesystem>

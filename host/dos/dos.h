@@ -318,6 +318,7 @@ class Dos {
   // Installs the handler called for device failures; returns the previous one. Without a
   // handler the call fails at once.
   CriticalHandler setCriticalHandler(CriticalHandler handler);
+  const CriticalHandler& criticalHandler() const { return critical_; }
 
   // ---- The printer (dos_printer.cpp). A Dos starts with a printer that is off;
   // fromEnvironment gives it the one PCHOST_PRINTER names. A write the printer fails is a

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 
 #include "host/bgi/bgi.h"
@@ -193,6 +197,40 @@ TEST_F(CriticalError, DiskAbortEndsTheProgramAfterItsMessage) {
   // 800 ms is 14.6 ticks of 54.9 ms; the key came 2 ticks in.
   EXPECT_GE(h.biosTicks() - start, 16u);
   EXPECT_FALSE(host::bgi().graphicsOn());
+}
+
+// The program's own data files are read through the DOS view too, wherever they were found:
+// a disk fault there asks, and R)etry reads on (each file's first read fails once).
+TEST_F(CriticalError, DataFileReadsAskOnADiskFault) {
+  writeQuestions(3);
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<bool()> load;
+  };
+  const Case cases[] = {
+      {"colour file", "INFO.PDR", [] { return readProgramFile("INFO.PDR").has_value(); }},
+      {"question file", "QUESTION.PDR",
+       [] {
+         const std::unique_ptr<ByteSource> bytes = openQuestionBytes();
+         if (!bytes) return false;
+         LineReader lines(*bytes);
+         return readQuestionCount(lines).count == 3;
+       }},
+      {"graphics archive", "GRAPHICS.PDR",
+       [] {
+         const std::optional<std::filesystem::path> archive = findProgramFile("GRAPHICS.PDR");
+         return archive && LoadHLIBFile(*archive, pictureName(kPicOkUp)).loaded();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    faults_.inject({host::FaultOp::Read, c.file, EIO, 1});
+    play("wait 2\nkey r\n");
+    EXPECT_TRUE(c.load());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Disk Error: A)bort, R)etry"}));
+  }
 }
 
 TEST_F(CriticalError, ClosedWindowAnswersAbort) {

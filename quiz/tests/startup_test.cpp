@@ -2,6 +2,8 @@
 // colour file's failures.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "host/bgi/bgi.h"
 #include "host/core/tests/scoped_env.h"
 #include "quiz/tests/fixture.h"
@@ -177,12 +179,17 @@ TEST_F(ProgramTest, MissingOrEmptyColourFileIsFatal) {
 }
 
 TEST_F(ProgramTest, UnreadableColourFileIsFatal) {
-  setDataDirectories({dir_.path()});
-  write("INFO.PDR", tokens(1, 64));
-  std::filesystem::permissions(dir_.path() / "INFO.PDR", std::filesystem::perms::none);
-  if (std::ifstream(dir_.path() / "INFO.PDR").is_open()) GTEST_SKIP() << "running as root";
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(exitText(), "ERROR : Can't open PALETTE file!\n\n");
+  // Refused at the open, or failing at a read, with no device error to ask about.
+  for (const host::FaultOp op : {host::FaultOp::Open, host::FaultOp::Read}) {
+    SCOPED_TRACE(op == host::FaultOp::Open ? "open" : "read");
+    resetProgramState();
+    setDataDirectories({dir_.path()});
+    write("INFO.PDR", tokens(1, 64));
+    faults_.clear();
+    faults_.inject({op, "INFO.PDR", EACCES, -1});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(exitText(), "ERROR : Can't open PALETTE file!\n\n");
+  }
 }
 
 TEST_F(ProgramTest, PaletteRegistersFromTheColourFile) {

@@ -22,15 +22,6 @@ namespace winlib {
 
 namespace {
 
-// A critical-error box that notes the messages it showed.
-class NotingBox : public CriticalErrorBox {
- public:
-  std::vector<std::string> shown;
-
- protected:
-  void beforeShow() override { shown.push_back(messageLine()->text); }
-};
-
 // Drives C: and D: over directories of the test's own:
 //   c/  Puzzle.gly  other.GLY  notes.txt  Sub/ (deep/, x.gly)
 //   d/  a.gly

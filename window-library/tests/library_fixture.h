@@ -15,6 +15,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "host/core/host.h"
 #include "host/core/script.h"
@@ -22,7 +23,9 @@
 #include "host/testing/screen_text.h"
 #include "host/testing/temporary_directory.h"
 #include "window-library/application.h"
+#include "window-library/critical_error.h"
 #include "window-library/event.h"
+#include "window-library/framed_text_view.h"
 #include "window-library/screen.h"
 #include "window-library/view.h"
 
@@ -150,6 +153,15 @@ class DesktopTest : public LibraryTest {
     gDesktop = desktop;
     app->insert(desktop);
   }
+};
+
+// A critical-error box that notes the messages it showed.
+class NotingBox : public CriticalErrorBox {
+ public:
+  std::vector<std::string> shown;
+
+ protected:
+  void beforeShow() override { shown.push_back(messageLine()->text); }
 };
 
 // A fresh directory of the test's own, removed when the test ends, passed or failed.

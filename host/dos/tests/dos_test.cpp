@@ -1,4 +1,5 @@
 #include "host/dos/dos.h"
+#include "host/dos/file_drive.h"
 #include "host/dos/testing/fault_calls.h"
 
 #include <gtest/gtest.h>
@@ -1146,4 +1147,42 @@ TEST_F(DosTree, SafeReplaceFlushesWhenItReplaces) {
 }
 
 }  // namespace
+// ---- Whole files by their Linux path, through a view of their own directory.
+
+TEST_F(DosTree, ReadWholeFileMeetsTheCurrentViewsFaultsAndHandler) {
+  Dos& dos = start();
+  // Around the 16384-byte read size: a file that fills the buffer exactly needs one more read.
+  for (const std::size_t size : {std::size_t{0}, std::size_t{16383}, std::size_t{16384},
+                                 std::size_t{16385}, std::size_t{40000}}) {
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7);
+    put("data/f.bin", content);
+    const FileBytesRead got = readWholeFile(at("data/f.bin"));
+    EXPECT_EQ(got.error, DosError{}) << size;
+    EXPECT_EQ(std::string(got.bytes.begin(), got.bytes.end()), content) << size;
+  }
+  EXPECT_EQ(readWholeFile(at("data/none.bin")).error, dos_error::kFileNotFound);
+  EXPECT_EQ(readWholeFile(at("nowhere/f.bin")).error, dos_error::kPathNotFound);
+
+  // The current view's handler is asked about a device error and its Retry reads again; the
+  // view of its own is gone afterwards, so the program's view is current again.
+  int asked = 0;
+  (void)dos.setCriticalHandler([&](const CriticalError&) {
+    ++asked;
+    return CriticalAnswer::Retry;
+  });
+  faults_.inject({FaultOp::Read, "f.bin", EIO, 1});
+  const FileBytesRead retried = readWholeFile(at("data/f.bin"));
+  EXPECT_EQ(retried.error, DosError{});
+  EXPECT_EQ(retried.bytes.size(), 40000u);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(&Dos::current(), &dos);
+  // Not a device error: no question, the read's error and no bytes.
+  faults_.inject({FaultOp::Read, "f.bin", EACCES, 1});
+  const FileBytesRead failed = readWholeFile(at("data/f.bin"));
+  EXPECT_TRUE(failed.error);
+  EXPECT_TRUE(failed.bytes.empty());
+  EXPECT_EQ(asked, 1);
+}
+
 }  // namespace host
