@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/core/host.h"
+#include "host/dos/dos.h"
+#include "host/printer/printer.h"
+#include "host/printer/testing/memory_printer.h"
 #include "window-library/application.h"
 #include "window-library/scroll_bar.h"
 #include "window-library/scroller.h"
@@ -353,6 +359,53 @@ TEST_F(AboutBoxTest, ContinueOrEscEndsTheModalRun) {
     destroyView(box);
     EXPECT_EQ(gLiveTextPageViews, 0);
   }
+}
+
+// The box prints the shown text page onto a printer in memory.
+class AboutBoxPrintTest : public AboutBoxTest {
+ protected:
+  host::Dos dos_{host::DriveMap::parse("C=" + std::filesystem::temp_directory_path().string()),
+                 std::filesystem::temp_directory_path().string()};
+  host::MemoryPrinter* paper = nullptr;
+
+  void SetUp() override {
+    AboutBoxTest::SetUp();
+    auto sink = std::make_unique<host::MemoryPrinter>();
+    paper = sink.get();
+    dos_.setPrinter(std::make_unique<host::Printer>(std::move(sink)));
+  }
+};
+
+TEST_F(AboutBoxPrintTest, ATextPagePrints59LinesAPageAfterALoneCr) {
+  // 100 lines "line 0" to "line 99": the longest is 7, the margin (79 - 7) / 2 = 36 blanks.
+  std::vector<std::string> texts;
+  for (int i = 0; i < 100; ++i) texts.push_back("line " + std::to_string(i));
+  std::vector<const char*> table;
+  for (const std::string& t : texts) table.push_back(t.c_str());
+  table.push_back(nullptr);
+  CountingAboutBox* box =
+      new CountingAboutBox("Testprog", "A. Coder", "B. Painter", table.data(), kWarrantyLines,
+                           "2.50", kRevision, picture, picture.size() / 2, Point(200, 60), logo,
+                           logo.size() / 2, Point(100, 100), std::nullopt);
+  desktop->insert(box);
+  steps("key Alt+H\nwait 4\nkey Alt+P\nwait 4\n");
+  // No title block: the lone CR, then 59 lines (the count starts at 0), a form feed, the
+  // other 41 and the final form feed.
+  std::string want = "\r";
+  for (int i = 0; i < 100; ++i) {
+    want += std::string(36, ' ') + texts[i] + "\n\r";
+    if (i == 58) want += '\f';
+  }
+  want += '\f';
+  EXPECT_EQ(paper->bytes(), want);
+  destroyView(box);
+}
+
+TEST_F(AboutBoxPrintTest, PrintIsGreyedOnTheCredits) {
+  AboutBox* box = open();
+  steps("key Alt+P\nwait 4\nkey Alt+W\nwait 4\nkey Alt+A\nwait 4\nkey Alt+P\nwait 4\n");
+  EXPECT_EQ(paper->bytes(), "");
+  destroyView(box);
 }
 
 TEST(AboutNotice, WithoutOneTheBoxNamesTheBuildYear) {
