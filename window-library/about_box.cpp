@@ -186,9 +186,10 @@ AboutBox::AboutBox(std::string_view programName, std::string_view programmer,
   const int m = (ph + 270) / 2;
   insert(new BevelPanel(Rect(pw + 9, m - 56, 6, 113), kPictureBevel[0], kPictureBevel[1], 2,
                         kBevelRaised));
-  insert(new LogoView(Rect(pw / 2 - lw / 2 + 5, m - lh / 2, lw + 4, lh + 4), kBoxColour,
-                      kPictureBevel, logo, logoRuns, linkedText, centred(revisionText), kLogoHotKey,
-                      kBevelSunken, 2));
+  logo_ =
+      new LogoView(Rect(pw / 2 - lw / 2 + 5, m - lh / 2, lw + 4, lh + 4), kBoxColour, kPictureBevel,
+                   logo, logoRuns, linkedText, centred(revisionText), kLogoHotKey, kBevelSunken, 2);
+  insert(logo_);
 
   auto button = [&](int index, std::string_view label, Command command) {
     auto* b = new Button(
@@ -255,6 +256,7 @@ void AboutBox::showPage(Event& event) {
     remove(textScroller);
     remove(textBar);
     textPageOn_ = false;
+    logo_->setState(kStateDisabled, false, false);
     client->setState(kStateVisible, true, false);
     redraw();
   } else if (command == kCmdMakerPage || command == kCmdWarrantyPage) {
@@ -266,6 +268,8 @@ void AboutBox::showPage(Event& event) {
       insert(textBar);
       insert(textScroller);
       textPageOn_ = true;
+      // Covered, the logo would still take its hot key and draw its line over the text.
+      logo_->setState(kStateDisabled, true, false);
     }
     textScroller->lines = lines;
     disableCommand(command);

@@ -118,7 +118,8 @@ class AboutBox : public Dialog {
   void setPageCommand(Command command, bool enabled, Button* button);
 
  private:
-  bool textPageOn_ = false;  // the text page's views are in the client
+  bool textPageOn_ = false;   // the text page's views are in the client
+  LogoView* logo_ = nullptr;  // a child of the client
 };
 
 // The first small-print line of a box without a notice: the copyright of the library's

@@ -217,6 +217,26 @@ TEST_F(AboutBoxTest, TheLogosHotKeyShowsAndHidesTheRevisionUnderTheVersion) {
   destroyView(box);
 }
 
+// Under a text page the logo is covered: its hot key must not draw the revision line over
+// the text, and back on the credits it works again.
+TEST_F(AboutBoxTest, OnATextPageTheLogosHotKeyDoesNothing) {
+  AboutBox* box = open();
+  steps("key Alt+W\nwait 4\n");
+  std::vector<int> before;
+  const Point s = box->client->toScreen(Point(0, 0));
+  for (int y = s.y; y <= s.y + box->client->size.y; ++y)
+    for (int x = s.x; x <= s.x + box->client->size.x; ++x) before.push_back(h.vga().pixel(0, x, y));
+  steps("key Alt+V\nwait 4\n");
+  std::vector<int> after;
+  for (int y = s.y; y <= s.y + box->client->size.y; ++y)
+    for (int x = s.x; x <= s.x + box->client->size.x; ++x) after.push_back(h.vga().pixel(0, x, y));
+  EXPECT_EQ(box->linkedText->text, "");
+  EXPECT_TRUE(before == after);
+  steps("key Alt+A\nwait 4\nkey Alt+V\nwait 4\n");
+  EXPECT_EQ(box->linkedText->text, std::string(1, kCenterMark) + kRevision);
+  destroyView(box);
+}
+
 TEST_F(AboutBoxTest, HoldingTheMouseOnTheLogoShowsTheRevisionWhileInside) {
   struct Case {
     const char* name;
