@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -111,13 +112,18 @@ class AboutBoxTest : public DesktopTest {
       if (auto* l = dynamic_cast<LogoView*>(v)) return l;
     return nullptr;
   }
-  // Pixels of the colour inside the view's rectangle on the screen.
-  int pixelsOf(View* view, int colour) {
+  // The screen's pixels inside the view's rectangle, rows from the top.
+  std::vector<int> pixelsIn(View* view) {
     const Point s = view->toScreen(Point(0, 0));
-    int n = 0;
+    std::vector<int> out;
     for (int y = s.y; y <= s.y + view->size.y; ++y)
-      for (int x = s.x; x <= s.x + view->size.x; ++x) n += h.vga().pixel(0, x, y) == colour;
-    return n;
+      for (int x = s.x; x <= s.x + view->size.x; ++x) out.push_back(h.vga().pixel(0, x, y));
+    return out;
+  }
+  // How many of them are of the colour.
+  int pixelsOf(View* view, int colour) {
+    const std::vector<int> p = pixelsIn(view);
+    return static_cast<int>(std::count(p.begin(), p.end(), colour));
   }
   std::string centreOf(View* view) {
     const Point s = view->toScreen(Point(view->size.x / 2, view->size.y / 2));
@@ -222,16 +228,10 @@ TEST_F(AboutBoxTest, TheLogosHotKeyShowsAndHidesTheRevisionUnderTheVersion) {
 TEST_F(AboutBoxTest, OnATextPageTheLogosHotKeyDoesNothing) {
   AboutBox* box = open();
   steps("key Alt+W\nwait 4\n");
-  std::vector<int> before;
-  const Point s = box->client->toScreen(Point(0, 0));
-  for (int y = s.y; y <= s.y + box->client->size.y; ++y)
-    for (int x = s.x; x <= s.x + box->client->size.x; ++x) before.push_back(h.vga().pixel(0, x, y));
+  const std::vector<int> before = pixelsIn(box->client);
   steps("key Alt+V\nwait 4\n");
-  std::vector<int> after;
-  for (int y = s.y; y <= s.y + box->client->size.y; ++y)
-    for (int x = s.x; x <= s.x + box->client->size.x; ++x) after.push_back(h.vga().pixel(0, x, y));
   EXPECT_EQ(box->linkedText->text, "");
-  EXPECT_TRUE(before == after);
+  EXPECT_TRUE(pixelsIn(box->client) == before);
   steps("key Alt+A\nwait 4\nkey Alt+V\nwait 4\n");
   EXPECT_EQ(box->linkedText->text, std::string(1, kCenterMark) + kRevision);
   destroyView(box);
