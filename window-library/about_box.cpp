@@ -1,6 +1,7 @@
 #include "window-library/about_box.h"
 
 #include <string>
+#include <utility>
 
 #include "host/input/mouse.h"
 #include "window-library/application.h"
