@@ -10,10 +10,15 @@
 #include <span>
 #include <utility>
 
+#include "about_banner.h"
+#include "about_logo.h"
+#include "cipher-puzzle/about_texts.h"
 #include "cipher-puzzle/glyph_window.h"
 #include "cipher-puzzle/grid.h"
 #include "cipher-puzzle/help_text.h"
+#include "cipher-puzzle/startup.h"
 #include "host/kit/kit.h"
+#include "window-library/about_box.h"
 #include "window-library/colour_sets.h"
 #include "window-library/help_window.h"
 #include "window-library/menu.h"
@@ -306,7 +311,18 @@ void GlyphApp::closePuzzleWindow() {
   for (Command command : kPuzzleCommands) disableCommand(command);
 }
 
-void GlyphApp::showAbout() {}
+void GlyphApp::showAbout() {
+  if (gDesktop == nullptr) return;
+  using namespace art;
+  auto* box = new (std::nothrow) winlib::AboutBox(
+      kProgramName, kProgrammer, kArtist, kMakerPageLines, kWarrantyLines, kVersion, kRevision,
+      aboutBanner, aboutBannerRunCount, winlib::Point(aboutBannerWidth, aboutBannerHeight),
+      aboutLogo, aboutLogoRunCount, winlib::Point(aboutLogoWidth, aboutLogoHeight),
+      std::string_view(kMakersNotice));
+  if (box == nullptr) return;
+  if (box->isValid(0)) (void)gDesktop->runModal(box);
+  winlib::destroyView(box);
+}
 
 Rect textWindowBounds(const char* const* lines, const Rect& desktop) {
   int count = 0;

@@ -129,7 +129,9 @@ class GlyphApp : public Application {
   // an empty text is refused so before anything is asked or written.
   [[nodiscard]] virtual bool savePuzzle(Command command);
 
-  // ---- The boxes. showAbout comes with later work and does nothing yet.
+  // ---- The boxes.
+  // The about box with the program's credits, its two text pages and pictures, run modally
+  // on the desktop (nothing without one).
   virtual void showAbout();
   // Runs a help window with the lines (a null-terminated array, or null for none) under the
   // title on the desktop, sized by textWindowBounds; it can print them.

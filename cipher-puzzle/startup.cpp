@@ -47,12 +47,6 @@ const char* const kMakersNotice = "(C) Copyright 1995 Dara Quint.  All rights re
 
 namespace {
 
-constexpr const char* kProgramName = "Glyphant";
-constexpr const char* kVersion = "1.00";
-constexpr const char* kRevision = "(Rev 3)";
-constexpr const char* kProgrammer = "Dara Quint";
-constexpr const char* kArtist = "Ned Farrow";
-
 constexpr int kGraphicsMode = 18;  // 640 by 480, 16 colours
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {

@@ -26,8 +26,13 @@ extern std::uint16_t gSoundOn;   // cleared by "/NOSOUND"; the file dialog's bee
 // DAC registers 0-15 at start, red, green, blue in 6-bit units.
 extern const std::uint8_t gPalette[16][3];
 
-// Who made the program, as the exit texts show it.
+// Who made the program, as the exit texts and the about box show it.
 extern const char* const kMakersNotice;
+inline constexpr const char* kProgramName = "Glyphant";
+inline constexpr const char* kVersion = "1.00";
+inline constexpr const char* kRevision = "(Rev 3)";
+inline constexpr const char* kProgrammer = "Dara Quint";
+inline constexpr const char* kArtist = "Ned Farrow";
 
 // The DOS version the current host::Dos reports (DOS function 30h); fails loudly when no
 // DOS view is current.

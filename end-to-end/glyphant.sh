@@ -36,9 +36,13 @@ case $case_name in
     expect 1 "$work/want" nodisplay PCHOST_DOS_VERSION=3.20 "$bin" /VER
     ;;
   headless-run)
-    # Start-up opens a new puzzle with its text dialog: a text, the puzzle shows its code,
-    # another grid from the menu, and Alt-X asks before the typed puzzle is lost (No).
+    # Start-up shows the about box (Enter is Continue), then opens a new puzzle with its text
+    # dialog: a text, the puzzle shows its code, another grid from the menu, and Alt-X asks
+    # before the typed puzzle is lost (No).
     cat >"$work/script" <<'EOF'
+wait 10
+dump about.png
+key Enter
 wait 10
 dump start.png
 type Hello World
@@ -58,23 +62,27 @@ EOF
     : >"$work/want"
     expect 0 "$work/want" nodisplay PCHOST_DOS_VERSION=3.30 PCHOST_SCRIPT="$work/script" \
       PCHOST_FRAMES="$work" "$bin"
-    for frame in start puzzle square quit; do
+    for frame in about start puzzle square quit; do
       [ -s "$work/$frame.png" ] || { echo "no frame $frame.png was dumped"; exit 1; }
     done
     # Each step changed the screen: the dialog went, the grid changed, the question came.
-    for pair in start:puzzle puzzle:square square:quit; do
+    for pair in about:start start:puzzle puzzle:square square:quit; do
       if cmp -s "$work/${pair%%:*}.png" "$work/${pair##*:}.png"; then
         echo "frames ${pair%%:*} and ${pair##*:} are the same"
         exit 1
       fi
     done
     if [ -n "${GLYPHANT_KEEP_FRAME:-}" ]; then cp "$work/start.png" "$GLYPHANT_KEEP_FRAME"; fi
+    if [ -n "${GLYPHANT_KEEP_ABOUT:-}" ]; then cp "$work/about.png" "$GLYPHANT_KEEP_ABOUT"; fi
     ;;
   save-and-open)
     # A puzzle saved under a name typed into the file dialog (Save As), New, and the file
-    # opened again from the dialog: the same picture as when it was saved.
+    # opened again from the dialog: the same picture as when it was saved. The about box
+    # first: Alt-C is its Continue.
     mkdir "$work/drive"
     cat >"$work/script" <<'EOF'
+wait 10
+key Alt+C
 wait 10
 type Hello World
 key Enter
@@ -115,7 +123,8 @@ EOF
     ;;
   unanswered-quit)
     # Cancel keeps the program running; the script then runs out while it waits for input.
-    printf 'wait 10\ntype abc\nkey Enter\nwait 4\nkey Alt+X\nwait 4\nkey C\n' >"$work/script"
+    # Esc closes the about box first.
+    printf 'wait 10\nkey Esc\nwait 10\ntype abc\nkey Enter\nwait 4\nkey Alt+X\nwait 4\nkey C\n' >"$work/script"
     : >"$work/want"
     expect 124 "$work/want" nodisplay PCHOST_SCRIPT="$work/script" PCHOST_SCRIPT_GRACE=18 "$bin"
     ;;

@@ -22,7 +22,10 @@ pid="" xpid=""
 trap cleanup EXIT
 
 cat >"$work/script" <<'EOF'
-# The new puzzle's text dialog comes up first; the puzzle then shows its code.
+# The about box comes first (Enter is its Continue), then the new puzzle's text dialog; the
+# puzzle then shows its code.
+wait 18
+key Enter
 wait 18
 type Hello World
 key Enter

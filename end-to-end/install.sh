@@ -26,8 +26,9 @@ run() {
 
 run "$work/prefix/bin/glyphant" /VER || fail "installed glyphant /VER ended with $?"
 grep -q '^Version 1.00     (Rev 3)$' "$work/out" || fail "installed glyphant printed no version"
-# The program itself, headless from a script: its new puzzle's dialog, then Esc and Alt-X.
-printf 'wait 10\nkey Esc\nwait 4\nkey Alt+X\n' >"$work/script"
+# The program itself, headless from a script: its about box (Enter), its new puzzle's
+# dialog, then Esc and Alt-X.
+printf 'wait 10\nkey Enter\nwait 10\nkey Esc\nwait 4\nkey Alt+X\n' >"$work/script"
 run env PCHOST_SCRIPT="$work/script" "$work/prefix/bin/glyphant" \
   || fail "installed glyphant ended with $? in a scripted run"
 run "$work/prefix/bin/klon" || fail "installed klon ended with $?"

@@ -191,10 +191,10 @@ TEST_F(StartupTest, WithoutAScreenThereIsNoVgaWithOrWithoutTheSwitch) {
   EXPECT_EQ(gExitMessage, kExitNoVga);
 }
 
-// The first thing shown is a new puzzle with its text dialog; Esc leaves an empty puzzle,
-// which Alt-X ends without a question.
+// The about box comes first (Enter is its Continue); then a new puzzle with its text dialog;
+// Esc leaves an empty puzzle, which Alt-X ends without a question.
 TEST_F(StartupTest, RunsUntilAltXInMode18WithItsPalette) {
-  EXPECT_EQ(run({}, "wait 10\nkey Esc\nwait 2\nkey Alt+X\n"), 0);
+  EXPECT_EQ(run({}, "wait 10\nkey Enter\nwait 10\nkey Esc\nwait 2\nkey Alt+X\n"), 0);
   EXPECT_TRUE(returned);
   EXPECT_EQ(gExitMessage, kExitNone);
   ASSERT_TRUE(sample.has_value());
@@ -204,25 +204,26 @@ TEST_F(StartupTest, RunsUntilAltXInMode18WithItsPalette) {
   EXPECT_EQ(sample->desktopPixel, 2);
   EXPECT_EQ(sample->statusPixel, 3);
   EXPECT_TRUE(sample->valid);
-  EXPECT_EQ(boxes, (std::vector<Box>{{"Enter Glyphant Text", ""}}));
+  EXPECT_EQ(boxes, (std::vector<Box>{{"About Glyphant", ""}, {"Enter Glyphant Text", ""}}));
   EXPECT_EQ(gApplication, nullptr);
   EXPECT_EQ(h.vga().mode(), 3);  // the start-up mode is back at the end
 }
 
 // The close button is Alt-X: it asks before a typed puzzle is lost, and Cancel stays. While
-// the text dialog runs it waits for the dialog to end.
+// the text dialog runs it waits for the dialog to end. The about box comes first (Alt-C).
 TEST_F(StartupTest, ClosingTheWindowTakesTheQuitPath) {
   EXPECT_EQ(run({"/NOSOUND", "/NOMOUSE"},
-                "wait 10\nclose\nwait 4\ntype Stars\nkey Enter\nwait 4\n"
+                "wait 10\nkey Alt+C\nwait 10\nclose\nwait 4\ntype Stars\nkey Enter\nwait 4\n"
                 "close\nwait 6\nkey C\nwait 4\nclose\nwait 6\nkey N\n"),
             0);
   EXPECT_TRUE(returned);
   ASSERT_TRUE(sample.has_value());
   EXPECT_EQ(gSoundOn, 0);
-  ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(boxes[0], (Box{"Enter Glyphant Text", "Stars"}));
-  EXPECT_EQ(boxes[1].title, "Confirmation");  // answered Cancel
-  EXPECT_EQ(boxes[2].title, "Confirmation");  // answered No
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].title, "About Glyphant");
+  EXPECT_EQ(boxes[1], (Box{"Enter Glyphant Text", "Stars"}));
+  EXPECT_EQ(boxes[2].title, "Confirmation");  // answered Cancel
+  EXPECT_EQ(boxes[3].title, "Confirmation");  // answered No
   EXPECT_EQ(gApplication, nullptr);
 }
 
