@@ -121,6 +121,39 @@ EOF
       fi
     done
     ;;
+  print)
+    # The help text printed from the help window (Alt-P), then the contest entry form
+    # (Ctrl-P, Yes), both to the printer file: the bytes of each printout, form feeds and all.
+    # The help text is 155 lines: 57 after the title block, 59, 39, each page ending in a form
+    # feed; the form follows after its lone CR. Checked by eye once, kept as the expected file.
+    cat >"$work/script" <<'EOF'
+wait 10
+key Enter
+wait 10
+key Esc
+wait 6
+key F1
+wait 8
+key Alt+P
+wait 60
+key Enter
+wait 6
+key Ctrl+P
+wait 6
+key Y
+wait 60
+key Alt+X
+wait 6
+EOF
+    : >"$work/want"
+    expect 0 "$work/want" nodisplay PCHOST_PRINTER="$work/printed" PCHOST_SCRIPT="$work/script" \
+      "$bin"
+    if ! cmp -s "$work/printed" "$(dirname "$0")/expected/glyphant-print.prn"; then
+      echo "the printed bytes differ from expected/glyphant-print.prn"
+      cmp "$work/printed" "$(dirname "$0")/expected/glyphant-print.prn"
+      exit 1
+    fi
+    ;;
   unanswered-quit)
     # Cancel keeps the program running; the script then runs out while it waits for input.
     # Esc closes the about box first.
