@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <new>
 #include <span>
@@ -325,10 +324,7 @@ void GlyphApp::showAbout() {
 }
 
 Rect textWindowBounds(const char* const* lines, const Rect& desktop) {
-  int count = 0;
-  std::size_t longest = 0;
-  for (const char* const* line = lines; line != nullptr && *line != nullptr; ++line, ++count)
-    longest = std::max(longest, std::strlen(*line));
+  const auto [count, longest] = winlib::measureLines(lines);
   const host::Kit& kit = host::kit();
   Rect bounds = desktop;  // x, y, width, height
   const int height = kit.rowsToPixels(count + 4) + kTextWindowExtraHeight;

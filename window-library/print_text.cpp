@@ -1,7 +1,6 @@
 #include "window-library/print_text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -151,10 +150,8 @@ std::string toPrintable(std::string_view line, bool mapCenterMark) {
 }
 
 int printMargin(const char* const* lines) {
-  std::size_t longest = 0;
-  for (const char* const* l = lines; l != nullptr && *l != nullptr; ++l)
-    longest = std::max(longest, std::strlen(*l));
-  const std::ptrdiff_t margin = (kTitleWidth - static_cast<std::ptrdiff_t>(longest)) / 2;
+  const std::ptrdiff_t margin =
+      (kTitleWidth - static_cast<std::ptrdiff_t>(measureLines(lines).longest)) / 2;
   return static_cast<int>(std::max<std::ptrdiff_t>(margin, 1));
 }
 
@@ -181,8 +178,7 @@ PrintOutcome printTextPage(View& requester, const char* const* lines,
   }
 
   const int margin = printMargin(lines);
-  std::int32_t total = 0;
-  for (const char* const* l = lines; l != nullptr && *l != nullptr; ++l) ++total;
+  const std::int32_t total = measureLines(lines).count;
   ProgressBox progress(total, progressColours);
 
   PrintOutcome outcome = PrintOutcome::Printed;

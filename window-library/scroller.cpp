@@ -224,11 +224,10 @@ void TextScroller::setLimits() {
     columns = visibleColumns(*this);
     rows = visibleRows(*this);
   }
-  const int count = lineCount();
-  std::size_t longest = 0;
-  for (int i = 0; i < count; ++i) longest = std::max(longest, std::strlen(lines[i]));
-  largestLine = static_cast<std::int16_t>(std::max(count - rows, 0));
-  largestColumn = static_cast<std::int16_t>(std::max(static_cast<int>(longest) - columns, 0));
+  const LineTableSize table = measureLines(lines);
+  largestLine = static_cast<std::int16_t>(std::max(table.count - rows, 0));
+  largestColumn =
+      static_cast<std::int16_t>(std::max(static_cast<int>(table.longest) - columns, 0));
   if (verticalBar != nullptr) {
     verticalBar->setMax(largestLine);
     verticalBar->setSteps(1, rows);

@@ -1,6 +1,8 @@
 #include "window-library/view.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "host/core/host.h"
 #include "host/kit/kit.h"
@@ -42,6 +44,15 @@ View::View(int x, int y, int width, int height, int c)
       name("View") {}
 
 View::~View() = default;
+
+LineTableSize measureLines(const char* const* lines) {
+  LineTableSize size;
+  for (const char* const* line = lines; line != nullptr && *line != nullptr; ++line) {
+    ++size.count;
+    size.longest = std::max(size.longest, std::strlen(*line));
+  }
+  return size;
+}
 
 void View::getEvent(Event& event) {
   if (owner != nullptr) owner->getEvent(event);

@@ -7,6 +7,7 @@
 // destroyView (or their owner's destruction), never by a plain delete while still owned.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,6 +77,15 @@ inline constexpr HelpContext kHelpCancel = 5;
 
 // A text line beginning with this byte is drawn and printed centred.
 inline constexpr char kCenterMark = 3;
+
+// The size of a table of text lines (pointers ended by a null pointer; a null table is
+// empty): the number of lines and the longest line's length in bytes, a leading kCenterMark
+// counted. The help window, the text scroller and the page printer all measure their tables so.
+struct LineTableSize {
+  int count = 0;
+  std::size_t longest = 0;
+};
+LineTableSize measureLines(const char* const* lines);
 
 // Drag modes handed to View::drag.
 inline constexpr std::uint16_t kDragMove = 1;
