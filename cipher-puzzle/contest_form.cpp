@@ -18,7 +18,6 @@ namespace glyphant {
 
 namespace {
 
-constexpr std::uint16_t kKeyEsc = 0x011B;
 constexpr std::string_view kIndent = "       ";
 const std::string kAnswerRule(47, '_');
 const std::string kFieldRule(48, '_');
@@ -59,9 +58,7 @@ std::string toPrintableLine(std::string_view line) {
 }
 
 bool printAborted(winlib::View& app) {
-  winlib::Event event;
-  app.getEvent(event);
-  if (event.what != winlib::kEventKey || event.code != kKeyEsc) return false;
+  if (!winlib::escPressed(app)) return false;
   // The user gave up on this form: a failed eject has nothing left to stop.
   (void)winlib::printText(std::string_view(&winlib::kFormFeed, 1));
   return true;

@@ -88,13 +88,13 @@ class ProgressBox {
   ProgressWindow* window_ = nullptr;
 };
 
+}  // namespace
+
 bool escPressed(View& requester) {
   Event event;
   requester.getEvent(event);
   return event.what == kEventKey && event.code == kKeyEsc;
 }
-
-}  // namespace
 
 bool printText(std::string_view text) {
   host::Dos& dos = host::Dos::current();

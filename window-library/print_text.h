@@ -43,6 +43,10 @@ void reportPrintFailure();
 // The character table applied to a copy; mapCenterMark: byte 3 becomes a blank.
 std::string toPrintable(std::string_view line, bool mapCenterMark);
 
+// Takes the requester's next event (View::getEvent): true when it is the key Esc, with which
+// the user stops a printout between lines.
+[[nodiscard]] bool escPressed(View& requester);
+
 // The page margin of a table of lines: (79 - the longest line's length) / 2, at least 1.
 int printMargin(const char* const* lines);
 // One printed line of a page: a centred line as a blank before it, any other after margin
